@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need, when it may.
+set -eu
+packages="cmake ninja-build g++ clang pkg-config make libgtest-dev libgmock-dev libbenchmark-dev
+ libyaml-cpp-dev libasound2-dev libvterm-dev libncurses-dev tmux console-setup-linux"
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" = 0 ]; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+else
+  echo "Bitte zuerst die fehlenden Pakete installieren:" >&2
+  echo "  sudo apt-get install$missing" >&2
+  exit 1
+fi
