@@ -1,0 +1,35 @@
+#include "analyse/common/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace zor::common {
+namespace {
+
+TEST(ActivityLog, EventsLeaveNoFileBehind) {
+  testing::TempDir dir;
+  LogEvent(std::string(60, '-'), 0);
+  LogEvent("Start of program", 1);
+  LogEvent(std::string(1000, 'x'), 1);  // longer than an event holds: cut, never a fault
+  LogEvent("", 0);
+  CloseLog();
+  HideLogFile();
+  EXPECT_FALSE(testing::TempDir::Exists("ZOR.LOG"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(ActivityLog, HidingAnExistingLogKeepsItsContents) {
+  testing::TempDir dir;
+  testing::TempDir::WriteFile("ZOR.LOG", "alte Zeilen\r\n");
+  LogEvent("Normal end of program", 1);
+  CloseLog();
+  HideLogFile();
+  EXPECT_EQ(testing::TempDir::ReadFile("ZOR.LOG"), "alte Zeilen\r\n");
+}
+
+}  // namespace
+}  // namespace zor::common
