@@ -1,0 +1,128 @@
+#include "analyse/shell/shell.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analyse/common/log.h"
+#include "analyse/common/settings.h"
+#include "analyse/shell/about.h"
+#include "analyse/shell/menus.h"
+#include "analyse/shell/rom_check.h"
+#include "analyse/shell/usage.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
+#include "ui/help.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace zor::shell {
+namespace {
+
+using namespace zor::literals;
+
+RomChecksumSource romSource = &RomChecksum;
+
+void ShowHelpTopic(int context) {
+  ui::PushHelpContext(context);
+  ui::ShowHelp();
+  ui::PopHelpContext();
+}
+
+// A command that runs a whole dialogue, framed by its pair of log lines.
+template <typename Body>
+void LoggedCall(std::string_view menuPath, Body body) {
+  common::LogEvent("Function call: " + std::string(menuPath), 1);
+  body();
+  common::LogEvent("Function call terminated: " + std::string(menuPath), 1);
+}
+
+// Every subsystem brings its own state to the start value.
+void InitSubsystems() {
+  ui::InitScreen();
+  common::SoundOn = true;
+  common::SuperuserMode = false;
+}
+
+void RestoreScreen() {
+  ui::MouseHide();
+  ui::ShowCursor();
+  platform::ResetTextWindow();
+  ui::SetTextColors(15, 0);
+  platform::SetTextAttr(0x0F);
+  platform::ClearScreen();
+}
+
+}  // namespace
+
+void SetRomChecksumSource(RomChecksumSource source) { romSource = source != nullptr ? source : &RomChecksum; }
+
+std::string_view MainStatusLine() {
+  return "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen."_cp;
+}
+
+bool DispatchCommand(std::int16_t commandCode) {
+  switch (commandCode) {
+    case 1001:
+      common::LogEvent("Function call: About program", 1);
+      ShowAbout();
+      break;
+    case 1003:
+      return false;
+    case 1005:
+      LoggedCall("Programm|Weitere Programme", [] { ShowHelpTopic(61000); });
+      break;
+    case 1010:  // Superuser data
+    case 1011:  // View logfile: the log keeps nothing to view
+      break;
+    case 2001:
+      LoggedCall("Test|Durchführen"_cp, [] {});
+      break;
+    case 2002:
+      LoggedCall("Test|Auswerten", [] {});
+      break;
+    case 4001:
+      LoggedCall("Statistik|Anzeigen", [] {});
+      break;
+    case 6001: ShowHelpTopic(1); break;
+    case 6002: ShowHelpTopic(11); break;
+    case 6003: ShowHelpTopic(10); break;
+    case 6004: ShowHelpTopic(100); break;
+    default:  // 0 after Esc, 5002 after Esc in the port submenu
+      break;
+  }
+  return true;
+}
+
+int AnalyseMain(int argc, char** argv) {
+  InitSubsystems();
+  common::LogEvent(std::string(60, '-'), 0);
+  common::LogEvent("Start of program", 1);
+
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  const CommandLine commandLine = ReadCommandLine(args, romSource, SuperuserChecksum());
+  if (commandLine.showUsage) ShowUsage();
+  if (commandLine.soundOff) common::SoundOn = false;
+  if (commandLine.superuser) common::SuperuserMode = true;
+
+  BuildMenus();
+  ui::HelpFileBase = "ZOR_HELP";
+  ui::PushHelpContext(1);
+  ShowAbout();
+
+  for (;;) {
+    ui::WriteStatusLine(MainStatusLine());
+    if (!DispatchCommand(RunMainMenu())) break;
+  }
+
+  ShowAbout();
+  common::LogEvent("Normal end of program", 1);
+  common::CloseLog();
+  common::HideLogFile();
+  RestoreScreen();
+  platform::ClearScreen();
+  return 0;
+}
+
+}  // namespace zor::shell
