@@ -1,0 +1,35 @@
+// What the parts of the library share among themselves; not for callers.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zor::ui::detail {
+
+// Mouse cursor off while the screen is written, on again afterwards.
+void HideMouse();
+void ShowMouse();
+
+// Cursor output without parking: writes at (x, y) in the current attribute,
+// every byte as its glyph, wrapping after column 80 and never scrolling; the
+// cursor ends behind the text.
+void Out(int x, int y, std::string_view text);
+// The same with an explicit attribute, cursor untouched.
+void Put(int x, int y, std::string_view text, std::uint8_t attr);
+void PutChar(int x, int y, std::uint8_t ch, std::uint8_t attr);
+
+inline std::uint8_t Attr(int fg, int bg) {
+  return static_cast<std::uint8_t>((fg & 0x0F) | ((bg & 0x0F) << 4));
+}
+
+// The key at the head of the queue without taking it; false if the queue is empty.
+bool PeekQueuedKey(std::uint8_t& character, std::uint8_t& scanCode);
+
+// Resets of the other parts, called by InitScreen.
+void ResetMenus();
+void ResetHelp();
+void ResetProgress();
+
+inline std::uint8_t UpCase(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 32) : c; }
+
+}  // namespace zor::ui::detail

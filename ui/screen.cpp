@@ -1,0 +1,413 @@
+#include "ui/screen.h"
+
+#include <algorithm>
+#include <list>
+#include <malloc.h>
+#include <memory>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "ui/help.h"
+#include "ui/internal.h"
+#include "ui/menu.h"
+
+#if __has_include("platform/memory.h")
+#include "platform/memory.h"
+#define ZOR_UI_HAVE_PLATFORM_MEMORY 1
+#endif
+
+namespace zor::ui {
+
+using namespace zor::literals;
+using platform::Cell;
+
+const ColorScheme kColorScheme = {
+    3, 0, 4,           // help
+    1, 15,             // boxes
+    7, 0, 0, 2, 0, 4,  // pull-down menus
+    0, 7,              // status line
+    15, 1,             // printer list
+    1, 15, 2,          // input line
+    7, 1, 176,         // desktop
+    3, 0,              // windows
+    7, 0, 4, 2, 0,     // menu bar
+    false,
+};
+
+const ColorScheme kMonoScheme = {
+    0, 7, 15,
+    0, 15,
+    0, 7, 7, 7, 0, 15,
+    0, 7,
+    7, 0,
+    7, 0, 15,
+    7, 0, 176,
+    0, 7,
+    7, 0, 15, 0, 15,
+    false,
+};
+
+namespace {
+
+constexpr std::size_t kQueueSize = 255;
+
+// The rectangle is kept 0-based, as the saved cells are indexed.
+struct SavedArea {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int id = 0;
+  platform::CellBuffer cells;
+};
+
+struct State {
+  ColorScheme scheme = kColorScheme;
+  std::list<std::unique_ptr<SavedArea>> windows;  // oldest first
+  std::vector<std::string> statusStack;           // top at the back
+  std::string keyChars, keyScans;
+  bool scanPending = false;
+  int cursorX = 0, cursorY = 0;  // remembered by HideCursor, 0 = none
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+struct FrameChars {
+  std::uint8_t tl, tr, br, bl, h, v;
+};
+constexpr FrameChars kFrames[3] = {
+    {' ', ' ', ' ', ' ', ' ', ' '},
+    {218, 191, 217, 192, 196, 179},
+    {201, 187, 188, 200, 205, 186},
+};
+
+// The keyboard goes into the queue only while the queue is empty, one key at
+// a time: keys typed ahead wait in the keyboard in their order and none is
+// ever dropped because the queue is full.
+void Poll() {
+  State& s = S();
+  if (!s.keyScans.empty()) return;
+  if (!platform::KeyPressed()) return;
+  const platform::KeyStroke key = platform::ReadKeyStroke();
+  if (key.ch == 0 && key.scan == keys::kF1) {
+    // The viewer reads keys too: it gets a queue of its own, and whatever it
+    // leaves unread goes back behind the keys that were already waiting.
+    std::string chars, scans;
+    std::swap(chars, s.keyChars);
+    std::swap(scans, s.keyScans);
+    const bool pending = s.scanPending;
+    s.scanPending = false;
+    ShowHelp();
+    if (s.scanPending && !s.keyScans.empty()) {  // half-read key of the viewer
+      s.keyScans.erase(0, 1);
+    }
+    chars += s.keyChars;
+    scans += s.keyScans;
+    s.keyChars = std::move(chars);
+    s.keyScans = std::move(scans);
+    s.scanPending = pending;
+    return;
+  }
+  s.keyChars.push_back(static_cast<char>(key.ch == 0 ? 255 : key.ch));
+  s.keyScans.push_back(static_cast<char>(key.scan == 0 ? 255 : key.scan));
+}
+
+std::size_t LargestFreeBlockNow() {
+#ifdef ZOR_UI_HAVE_PLATFORM_MEMORY
+  return platform::LargestFreeBlock();
+#else
+  // Without the platform's figure: the heap can always grow here.
+  return static_cast<std::size_t>(-1);
+#endif
+}
+
+[[noreturn]] void HeapStop() {
+#ifdef ZOR_UI_HAVE_PLATFORM_MEMORY
+  platform::HeapOverflowStop();
+#else
+  const std::string text = std::string("\r\n") + std::string("Speicherüberlauf - Programm angehalten"_cp) + "\r\n";
+  platform::WriteText(text);
+  platform::ExitProgram(1, text);
+#endif
+}
+
+}  // namespace
+
+ColorScheme& Colors() { return S().scheme; }
+
+namespace detail {
+
+void PutChar(int x, int y, std::uint8_t ch, std::uint8_t attr) { platform::WriteCell(x, y, Cell{ch, attr}); }
+
+void Put(int x, int y, std::string_view text, std::uint8_t attr) {
+  for (const char c : text) {
+    if (y > platform::kRows) break;
+    platform::WriteCell(x, y, Cell{static_cast<std::uint8_t>(c), attr});
+    if (++x > platform::kColumns) {
+      x = 1;
+      ++y;
+    }
+  }
+}
+
+void Out(int x, int y, std::string_view text) {
+  const std::uint8_t attr = platform::TextAttr();
+  for (const char c : text) {
+    if (y > platform::kRows) break;
+    platform::WriteCell(x, y, Cell{static_cast<std::uint8_t>(c), attr});
+    if (++x > platform::kColumns) {
+      x = 1;
+      ++y;
+    }
+  }
+  // Behind the last cell of the screen the cursor stays in column 81.
+  if (y > platform::kRows) {
+    x = platform::kColumns + 1;
+    y = platform::kRows;
+  }
+  platform::SetTextWindow(1, 1, platform::kColumns + 1, platform::kRows);
+  platform::GotoXY(x, y);
+}
+
+bool PeekQueuedKey(std::uint8_t& character, std::uint8_t& scanCode) {
+  State& s = S();
+  if (s.keyScans.empty()) return false;
+  if (s.scanPending) {
+    character = 0;
+    scanCode = static_cast<std::uint8_t>(s.keyScans[0]);
+  } else {
+    character = static_cast<std::uint8_t>(s.keyChars[0]);
+    scanCode = static_cast<std::uint8_t>(s.keyScans[0]);
+    if (character == 255) character = 0;
+  }
+  if (scanCode == 255) scanCode = 0;
+  return true;
+}
+
+}  // namespace detail
+
+void InitScreen() {
+  State& s = S();
+  s.scheme = platform::MonochromeAdapter() ? kMonoScheme : kColorScheme;
+#ifdef ZOR_UI_KATALOG
+  // The cursor shape as the BIOS holds it, set again.
+  platform::SetCursorShape(platform::CursorShapeStart(), platform::CursorShapeEnd());
+#endif
+  s.keyChars.clear();
+  s.keyScans.clear();
+  s.scanPending = false;
+  detail::ResetMenus();
+  detail::ResetHelp();
+  s.scheme.ShadowNext = false;
+  InitMenuBar();
+  InitMenus();
+  s.windows.clear();
+  DrawDesktop();
+  HideCursor();
+  detail::ResetProgress();
+  s.statusStack.clear();
+}
+
+void OpenWindow(int id, int x1, int y1, int x2, int y2, int frameStyle) {
+  State& s = S();
+  detail::HideMouse();
+  const std::uint8_t oldAttr = platform::TextAttr();
+  frameStyle = std::clamp(frameStyle, 1, 3);
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const bool shadow = s.scheme.ShadowNext;
+  int right = x2, bottom = y2;
+  if (shadow) {
+    right = std::min(x2 + 2, platform::kColumns);
+    bottom = std::min(y2 + 1, platform::kRows);
+  }
+  CheckMemory(4012);
+  auto area = std::make_unique<SavedArea>();
+  area->left = x1 - 1;
+  area->top = y1 - 1;
+  area->right = right - 1;
+  area->bottom = bottom - 1;
+  area->id = id;
+  area->cells = platform::Cells();
+  s.windows.push_back(std::move(area));
+
+  SetWindowColors();
+  const FrameChars& f = kFrames[frameStyle - 1];
+  const int inner = std::max(x2 - x1 - 1, 0);
+  std::string line;
+  line.push_back(static_cast<char>(f.tl));
+  line.append(static_cast<std::size_t>(inner), static_cast<char>(f.h));
+  line.push_back(static_cast<char>(f.tr));
+  detail::Out(x1, y1, line);
+  for (int row = y1 + 1; row < y2; ++row) {
+    line.assign(1, static_cast<char>(f.v));
+    line.append(static_cast<std::size_t>(inner), ' ');
+    line.push_back(static_cast<char>(f.v));
+    detail::Out(x1, row, line);
+  }
+  if (y2 > y1) {
+    line.assign(1, static_cast<char>(f.bl));
+    line.append(static_cast<std::size_t>(inner), static_cast<char>(f.h));
+    line.push_back(static_cast<char>(f.br));
+    detail::Out(x1, y2, line);
+  }
+  if (shadow) {
+    if (y2 < platform::kRows)
+      for (int col = x1 + 2; col <= std::min(x2 + 2, platform::kColumns); ++col)
+        platform::WriteCellAttr(col, y2 + 1, 8);
+    if (x2 + 2 <= platform::kColumns)
+      for (int row = y1 + 1; row <= y2; ++row) {
+        platform::WriteCellAttr(x2 + 1, row, 8);
+        platform::WriteCellAttr(x2 + 2, row, 8);
+      }
+  }
+  s.scheme.ShadowNext = false;
+  platform::SetTextAttr(oldAttr);
+  detail::ShowMouse();
+  HideCursor();
+}
+
+void CloseWindow(int id) {
+  State& s = S();
+  detail::HideMouse();
+  auto it = std::find_if(s.windows.begin(), s.windows.end(), [id](const auto& w) { return w->id == id; });
+  if (it != s.windows.end()) {
+    const SavedArea& w = **it;
+    for (int col = w.left; col <= w.right; ++col)
+      for (int row = w.top; row <= w.bottom; ++row)
+        platform::WriteCell(col + 1, row + 1, w.cells[static_cast<std::size_t>(row * platform::kColumns + col)]);
+    s.windows.erase(it);
+  }
+  detail::ShowMouse();
+}
+
+void SetWindowColors() { SetTextColors(S().scheme.WinText, S().scheme.WinBack); }
+
+void WriteAt(int x, int y, std::string_view text) {
+  detail::HideMouse();
+  detail::Out(x, y, text);
+  detail::ShowMouse();
+  HideCursor();
+}
+
+#ifndef ZOR_UI_KATALOG
+void WriteCentered(int y, std::string_view text) {
+  WriteAt((80 - static_cast<int>(text.size())) / 2, y, text);
+}
+#endif
+
+void GetTextColors(int& foreground, int& background) {
+  const std::uint8_t attr = platform::TextAttr();
+  foreground = attr & 0x0F;
+  background = attr >> 4;
+}
+
+void SetTextColors(int foreground, int background) { platform::SetTextAttr(detail::Attr(foreground, background)); }
+
+void HideCursor() {
+  State& s = S();
+  s.cursorX = platform::WhereX();
+  s.cursorY = platform::WhereY();
+  platform::SetTextWindow(1, 1, platform::kColumns + 1, platform::kRows);
+  platform::GotoXY(platform::kColumns + 1, platform::kRows);
+  platform::SetCursorVisible(false);
+}
+
+void ShowCursor() {
+  State& s = S();
+  if (s.cursorX == 0) return;
+  int x = s.cursorX, y = s.cursorY;
+  if (x > platform::kColumns || y > platform::kRows) {
+    x = platform::kColumns;
+    y = platform::kRows;
+  }
+  s.cursorX = s.cursorY = 0;
+  platform::SetTextWindow(1, 1, platform::kColumns, platform::kRows);
+  platform::GotoXY(x, y);
+  platform::SetCursorVisible(true);
+}
+
+void WriteStatusLine(std::string_view text) {
+  std::string line(text.substr(0, 80));
+  while (line.size() < 80) line = " " + line + " ";
+  line.resize(80);
+  const ColorScheme& c = S().scheme;
+  detail::HideMouse();
+  detail::Put(1, platform::kRows, line, static_cast<std::uint8_t>(c.StatusText + 16 * (c.StatusBack % 8)));
+  detail::ShowMouse();
+}
+
+void PushStatusLine(std::string_view text) {
+  S().statusStack.emplace_back(text.substr(0, 80));
+  WriteStatusLine(S().statusStack.back());
+}
+
+void PopStatusLine() {
+  State& s = S();
+  if (!s.statusStack.empty()) s.statusStack.pop_back();
+  WriteStatusLine(s.statusStack.empty() ? std::string() : s.statusStack.back());
+}
+
+void DrawDesktop() {
+  const ColorScheme& c = S().scheme;
+  detail::HideMouse();
+  const std::uint8_t oldAttr = platform::TextAttr();
+  SetTextColors(c.DeskText, c.DeskBack);
+  for (int row = 1; row <= platform::kRows; ++row)
+    for (int col = 1; col <= platform::kColumns; ++col) platform::WriteCell(col, row, Cell{' ', platform::TextAttr()});
+  const std::string pattern(80, static_cast<char>(c.DeskChar));
+  for (int row = 2; row <= 24; ++row) detail::Out(1, row, pattern);
+  platform::SetTextAttr(oldAttr);
+  detail::ShowMouse();
+}
+
+void CheckMemory(std::size_t n) {
+  if (LargestFreeBlockNow() < n) HeapStop();
+}
+
+bool KeyWaiting() {
+  Poll();
+  return !S().keyScans.empty();
+}
+
+std::uint8_t GetKey() {
+  State& s = S();
+  while (s.keyScans.empty()) Poll();
+  if (s.scanPending) {
+    const auto scan = static_cast<std::uint8_t>(s.keyScans[0]);
+    s.keyScans.erase(0, 1);
+    s.scanPending = false;
+    return scan == 255 ? 0 : scan;
+  }
+  const auto ch = static_cast<std::uint8_t>(s.keyChars[0]);
+  s.keyChars.erase(0, 1);
+  if (ch == 255) {
+    s.scanPending = true;
+    return 0;
+  }
+  s.keyScans.erase(0, 1);
+  return ch;
+}
+
+void PushKey(std::uint8_t character, std::uint8_t scanCode) {
+  State& s = S();
+  if (s.keyScans.size() >= kQueueSize) return;
+  s.keyChars.push_back(static_cast<char>(character == 0 ? 255 : character));
+  s.keyScans.push_back(static_cast<char>(scanCode == 0 ? 255 : scanCode));
+}
+
+void FlushKeyboard() { platform::FlushKeys(); }
+
+void ClearKeys() {
+  State& s = S();
+  s.keyChars.clear();
+  s.keyScans.clear();
+  s.scanPending = false;
+  FlushKeyboard();
+}
+
+int QueuedKeyCount() { return static_cast<int>(S().keyScans.size()); }
+
+}  // namespace zor::ui
