@@ -1,0 +1,91 @@
+// Files in the current directory, opened by plain CP437 name as the programs
+// did on the PC. Every write of a data file goes through these helpers: a
+// whole-file replace is crash-safe (temporary file beside the target, write,
+// fsync, rename over it, fsync the directory), so a killed process or a full
+// disk leaves either the old or the new file, never a torn one.
+//
+// The fault hook at the end lets tests make any single write, fsync or rename
+// of these helpers fail, or "kill" the process at that point.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zor::platform {
+
+// Result of a file operation: ok, or the errno value of what failed
+// (EINVAL for a name that cannot name a file in the current directory).
+struct FileResult {
+  int error = 0;
+  bool ok() const { return error == 0; }
+  explicit operator bool() const { return ok(); }
+};
+
+// Whether the CP437 name can name a file in the current directory: not
+// empty, no '/' and no NUL, and not "." or "..".
+bool ValidFileName(std::string_view cp437Name);
+
+// The UTF-8 path of a CP437 name in the current directory; "" for a name
+// that ValidFileName refuses.
+std::string HostPath(std::string_view cp437Name);
+
+// Whether the name exists in the current directory (any kind of entry).
+bool FileExists(std::string_view cp437Name);
+// Whether the name is a directory.
+bool IsDirectory(std::string_view cp437Name);
+
+// Replaces the whole file with bytes, crash-safe. On failure the old file is
+// untouched and the temporary file is removed. A new file gets the usual
+// permissions (0666 less the umask); a replaced file keeps its own.
+FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes);
+
+// Appends bytes at the end of the file (created if missing), then fsyncs it.
+// A failed append cuts the file back to its old length where it can.
+FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes);
+
+// The whole content of the file. ENOENT when it does not exist.
+FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes);
+
+// Cuts the file to size bytes (a file shorter than that is left alone), then
+// fsyncs it. ENOENT when it does not exist.
+FileResult TruncateFile(std::string_view cp437Name, std::uint64_t size);
+
+// Sets the DOS attribute "hidden" and only that: the FAT attribute ioctl on
+// a FAT file system, the user.DOSATTRIB extended attribute (as Samba writes
+// it) elsewhere. Every error is ignored.
+void SetHiddenAttribute(std::string_view cp437Name);
+
+// The DOS attributes as last set through SetHiddenAttribute (or by Samba or
+// FAT), for checks; -1 where none can be read.
+int ReadDosAttributes(std::string_view cp437Name);
+
+// --- Fault injection for tests ------------------------------------------------
+
+enum class FileOp { Write, Sync, Rename };
+
+// Called before every write, fsync and rename these helpers make, with the
+// operation and its number (from 1, counted over all three kinds since the
+// hook was set). Return 0 to let it proceed or an errno value (ENOSPC, EIO)
+// to make it fail with that error. The hook may also throw or _exit to stand
+// for a process killed at that point.
+using FileFaultHook = std::function<int(FileOp op, std::uint64_t number)>;
+
+// Sets the hook (an empty one removes it) and restarts the count at 0.
+void SetFileFaultHook(FileFaultHook hook);
+// Operations counted since the hook was last set (counted with or without a hook).
+std::uint64_t FileOpCount();
+
+// Convenience hooks: the n-th operation fails with error; or at the n-th
+// operation kill() runs (it is expected to throw or _exit).
+void FailNthFileOp(std::uint64_t n, int error);
+void KillAtNthFileOp(std::uint64_t n, std::function<void()> kill);
+
+namespace detail {
+// Counts one operation of the platform's own writers and asks the hook;
+// 0 or the errno value the operation is to fail with.
+int FileFault(FileOp op);
+}  // namespace detail
+
+}  // namespace zor::platform
