@@ -1,0 +1,47 @@
+#include "analyse/testrun/question_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "analyse/testrun/test_file_io.h"
+#include "platform/cp437.h"
+
+namespace zor::testrun {
+
+bool ReadTestFile(std::string_view cp437Name, std::string& bytes) {
+  std::ifstream in(platform::Cp437ToUtf8(cp437Name), std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool QuestionFile::Open(std::string_view code) {
+  bytes_.clear();
+  position_ = 0;
+  if (!ReadTestFile(std::string(code) + ".F", bytes_)) return false;
+  partialTail_ = bytes_.size() % kQuestionRecordSize != 0;
+  return true;
+}
+
+void QuestionFile::Close() {
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  position_ = 0;
+  partialTail_ = false;
+}
+
+bool QuestionFile::Seek(std::int32_t position) {
+  if (position < 0 || position > WholeRecords()) return false;
+  position_ = position;
+  return true;
+}
+
+bool QuestionFile::ReadNext(QuestionRecord& rec) {
+  if (position_ >= WholeRecords()) return false;
+  const auto at = static_cast<std::size_t>(position_) * kQuestionRecordSize;
+  if (!ReadQuestionRecord(std::string_view(bytes_).substr(at, kQuestionRecordSize), rec)) return false;
+  ++position_;
+  return true;
+}
+
+}  // namespace zor::testrun

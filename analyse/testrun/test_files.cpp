@@ -1,0 +1,163 @@
+#include "analyse/testrun/test_files.h"
+
+#include "platform/cp437.h"
+
+namespace zor::testrun {
+
+using namespace zor::literals;
+
+const std::array<TestInfo, kTestCount + 1> TestTable = {{
+    {"", "", 0},
+    {"EXTINT", " Extraversion/Introversion "_cp, 191},
+    {"SEX", " Sexualität "_cp, 153},
+    {"POLITIK", " Politik und Gesellschaft "_cp, 155},
+    {"FEINGEF", " Feingefühl "_cp, 144},
+    {"AUSGEGL", " Ausgeglichenheit "_cp, 201},
+}};
+
+const TestInfo* FindTest(int testNo) {
+  if (testNo < 1 || testNo > kTestCount) return nullptr;
+  return &TestTable[static_cast<std::size_t>(testNo)];
+}
+
+int TestNumberOfCode(std::string_view code) {
+  for (int t = 1; t <= kTestCount; ++t) {
+    if (TestTable[static_cast<std::size_t>(t)].code == code) return t;
+  }
+  return 0;
+}
+
+namespace {
+
+std::int16_t GetInt16(std::string_view b, std::size_t at) {
+  const auto lo = static_cast<std::uint8_t>(b[at]);
+  const auto hi = static_cast<std::uint8_t>(b[at + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+}
+
+void PutInt16(std::string& b, std::size_t at, std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  b[at] = static_cast<char>(u & 0xFF);
+  b[at + 1] = static_cast<char>(u >> 8);
+}
+
+std::string GetText(std::string_view b, std::size_t at, std::size_t capacity) {
+  std::size_t length = static_cast<std::uint8_t>(b[at]);
+  if (length > capacity) length = capacity;
+  return std::string(b.substr(at + 1, length));
+}
+
+void PutText(std::string& b, std::size_t at, std::size_t capacity, std::string_view text) {
+  const std::size_t length = text.size() > capacity ? capacity : text.size();
+  b[at] = static_cast<char>(length);
+  b.replace(at + 1, length, text.substr(0, length));
+}
+
+// The bytes of a text field behind its (cut) length.
+bool TextPaddingZero(std::string_view b, std::size_t at, std::size_t capacity) {
+  std::size_t length = static_cast<std::uint8_t>(b[at]);
+  if (length > capacity) return false;
+  for (std::size_t i = at + 1 + length; i < at + 1 + capacity; ++i) {
+    if (b[i] != 0) return false;
+  }
+  return true;
+}
+
+bool RangeZero(std::string_view b, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (b[i] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadQuestionRecord(std::string_view bytes, QuestionRecord& rec) {
+  if (bytes.size() != kQuestionRecordSize) return false;
+  QuestionRecord r;
+  r.kind = static_cast<std::uint8_t>(bytes[0]);
+  if (r.kind == 0) {
+    r.number = GetInt16(bytes, layout::kQNumber);
+    r.AnswerSetId = GetInt16(bytes, layout::kQAnswerSet);
+    r.textMale = GetText(bytes, layout::kQTextMale, kQuestionTextCapacity);
+    r.textFemale = GetText(bytes, layout::kQTextFemale, kQuestionTextCapacity);
+    r.ConditionScale = static_cast<std::uint8_t>(bytes[layout::kQCondition]);
+    for (int i = 0; i < kScales; ++i) {
+      r.Weight[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(bytes[layout::kQWeights + static_cast<std::size_t>(i)]);
+    }
+  } else {
+    r.topic = GetText(bytes, layout::kTTopic, kTopicCapacity);
+    r.firstQuestion = GetInt16(bytes, layout::kTFirst);
+    r.count = GetInt16(bytes, layout::kTCount);
+  }
+  rec = std::move(r);
+  return true;
+}
+
+std::string WriteQuestionRecord(const QuestionRecord& rec) {
+  std::string b(kQuestionRecordSize, '\0');
+  b[0] = static_cast<char>(rec.kind);
+  if (rec.kind == 0) {
+    PutInt16(b, layout::kQNumber, rec.number);
+    PutInt16(b, layout::kQAnswerSet, rec.AnswerSetId);
+    PutText(b, layout::kQTextMale, kQuestionTextCapacity, rec.textMale);
+    PutText(b, layout::kQTextFemale, kQuestionTextCapacity, rec.textFemale);
+    b[layout::kQCondition] = static_cast<char>(rec.ConditionScale);
+    for (int i = 0; i < kScales; ++i) {
+      b[layout::kQWeights + static_cast<std::size_t>(i)] = static_cast<char>(rec.Weight[static_cast<std::size_t>(i)]);
+    }
+  } else {
+    PutText(b, layout::kTTopic, kTopicCapacity, rec.topic);
+    PutInt16(b, layout::kTFirst, rec.firstQuestion);
+    PutInt16(b, layout::kTCount, rec.count);
+  }
+  return b;
+}
+
+bool ReadAnswerSetRecord(std::string_view bytes, AnswerSetRecord& rec) {
+  if (bytes.size() != kAnswerSetRecordSize) return false;
+  AnswerSetRecord r;
+  r.id = GetInt16(bytes, layout::kAId);
+  r.count = GetInt16(bytes, layout::kACount);
+  r.maximum = GetInt16(bytes, layout::kAMaximum);
+  r.caption = GetText(bytes, layout::kACaption, kCaptionCapacity);
+  for (int i = 1; i <= kMaxAnswers; ++i) {
+    r.text[static_cast<std::size_t>(i - 1)] = GetText(bytes, layout::AnswerText(i), kAnswerTextCapacity);
+    r.value[static_cast<std::size_t>(i - 1)] = GetInt16(bytes, layout::AnswerValue(i));
+  }
+  rec = std::move(r);
+  return true;
+}
+
+std::string WriteAnswerSetRecord(const AnswerSetRecord& rec) {
+  std::string b(kAnswerSetRecordSize, '\0');
+  PutInt16(b, layout::kAId, rec.id);
+  PutInt16(b, layout::kACount, rec.count);
+  PutInt16(b, layout::kAMaximum, rec.maximum);
+  PutText(b, layout::kACaption, kCaptionCapacity, rec.caption);
+  for (int i = 1; i <= kMaxAnswers; ++i) {
+    PutText(b, layout::AnswerText(i), kAnswerTextCapacity, rec.text[static_cast<std::size_t>(i - 1)]);
+    PutInt16(b, layout::AnswerValue(i), rec.value[static_cast<std::size_t>(i - 1)]);
+  }
+  return b;
+}
+
+bool HasOnlyZeroPadding(std::string_view bytes, bool questionFile) {
+  if (questionFile) {
+    if (bytes.size() != kQuestionRecordSize) return false;
+    if (bytes[0] == 0) {
+      return TextPaddingZero(bytes, layout::kQTextMale, kQuestionTextCapacity) &&
+             TextPaddingZero(bytes, layout::kQTextFemale, kQuestionTextCapacity);
+    }
+    return TextPaddingZero(bytes, layout::kTTopic, kTopicCapacity) &&
+           RangeZero(bytes, layout::kTEnd, kQuestionRecordSize);
+  }
+  if (bytes.size() != kAnswerSetRecordSize) return false;
+  if (!TextPaddingZero(bytes, layout::kACaption, kCaptionCapacity)) return false;
+  for (int i = 1; i <= kMaxAnswers; ++i) {
+    if (!TextPaddingZero(bytes, layout::AnswerText(i), kAnswerTextCapacity)) return false;
+  }
+  return true;
+}
+
+}  // namespace zor::testrun
