@@ -62,7 +62,9 @@ struct FakeDeviceState {
 
 class FakePrinterDevice : public PrinterDevice {
  public:
-  explicit FakePrinterDevice(std::shared_ptr<FakeDeviceState> state) : state_(std::move(state)) {}
+  explicit FakePrinterDevice(std::shared_ptr<FakeDeviceState> state) : state_(std::move(state)) {
+    state_->closed = false;
+  }
   int WriteByte(std::uint8_t byte) override;
   int Close() override;
 

@@ -37,7 +37,9 @@ bool FileExists(std::string_view cp437Name);
 bool IsDirectory(std::string_view cp437Name);
 
 // Replaces the whole file with bytes, crash-safe. On failure the old file is
-// untouched and the temporary file is removed. A new file gets the usual
+// untouched and the temporary file is removed — except when only the final
+// sync of the directory fails: the new content is then in place, and the
+// error is still reported. A new file gets the usual
 // permissions (0666 less the umask); a replaced file keeps its own.
 FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes);
 

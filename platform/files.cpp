@@ -1,0 +1,273 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace zor::platform {
+
+namespace {
+
+FileFaultHook g_hook;
+std::uint64_t g_count = 0;
+
+constexpr long kMsdosSuperMagic = 0x4d44;  // FAT file systems (vfat, msdos)
+
+FileResult Ok() { return {}; }
+FileResult Err(int e) { return FileResult{e == 0 ? EIO : e}; }
+
+// write(2) of the whole buffer, each call counted by the fault hook.
+int WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (const int e = detail::FileFault(FileOp::Write)) return e;
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int SyncFd(int fd) {
+  if (const int e = detail::FileFault(FileOp::Sync)) return e;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
+}
+
+// The directory is synced so that the rename itself survives a power cut.
+// Its error does not undo a rename that has happened; it is reported.
+int SyncCurrentDirectory() {
+  const int dfd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return 0;  // nothing we could do about it
+  const int e = SyncFd(dfd);
+  ::close(dfd);
+  return e;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+namespace detail {
+int FileFault(FileOp op) {
+  ++g_count;
+  if (!g_hook) return 0;
+  return g_hook(op, g_count);
+}
+}  // namespace detail
+
+void SetFileFaultHook(FileFaultHook hook) {
+  g_hook = std::move(hook);
+  g_count = 0;
+}
+
+std::uint64_t FileOpCount() { return g_count; }
+
+void FailNthFileOp(std::uint64_t n, int error) {
+  SetFileFaultHook([n, error](FileOp, std::uint64_t number) { return number == n ? error : 0; });
+}
+
+void KillAtNthFileOp(std::uint64_t n, std::function<void()> kill) {
+  SetFileFaultHook([n, kill = std::move(kill)](FileOp, std::uint64_t number) {
+    if (number == n) kill();
+    return 0;
+  });
+}
+
+bool ValidFileName(std::string_view cp437Name) {
+  if (cp437Name.empty() || cp437Name == "." || cp437Name == "..") return false;
+  return cp437Name.find('/') == std::string_view::npos && cp437Name.find('\0') == std::string_view::npos;
+}
+
+std::string HostPath(std::string_view cp437Name) {
+  if (!ValidFileName(cp437Name)) return {};
+  // Printable ASCII stays as it is; the rest goes through the screen glyphs,
+  // so "DRÜCKER.PRN" becomes the UTF-8 name a Linux user would type.
+  std::string path;
+  for (const char c : cp437Name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F) path += c;
+    else AppendUtf8(path, kCp437Unicode[b]);
+  }
+  return path;
+}
+
+bool FileExists(std::string_view cp437Name) {
+  const std::string path = HostPath(cp437Name);
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(std::string_view cp437Name) {
+  const std::string path = HostPath(cp437Name);
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes) {
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return Err(EINVAL);
+  struct stat st {};
+  mode_t mode = NewFileMode();
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Err(EISDIR);
+    mode = st.st_mode & 07777;
+  }
+
+  // Beside the target, so the rename stays within one file system.
+  std::string temp = "." + path + ".zor-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Err(errno);
+  int e = 0;
+  if (::fchmod(fd, mode) != 0) e = errno;
+  if (e == 0) e = WriteAll(fd, bytes);
+  if (e == 0) e = SyncFd(fd);
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0) {
+    e = detail::FileFault(FileOp::Rename);
+    if (e == 0 && ::rename(temp.c_str(), path.c_str()) != 0) e = errno;
+  }
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    return Err(e);
+  }
+  // The new content is in place now; a failed directory sync is still
+  // reported, as the rename may not survive a power cut.
+  return FileResult{SyncCurrentDirectory()};
+}
+
+FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return Err(EINVAL);
+  const bool existed = FileExists(cp437Name);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return Err(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return Err(e);
+  }
+  const off_t oldSize = st.st_size;
+  int e = 0;
+  if (::lseek(fd, 0, SEEK_END) < 0) e = errno;
+  if (e == 0) e = WriteAll(fd, bytes);
+  if (e == 0) e = SyncFd(fd);
+  if (e != 0) {
+    // Leave no partial record behind.
+    if (::ftruncate(fd, oldSize) == 0) ::fsync(fd);
+  }
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && !existed) e = SyncCurrentDirectory();
+  return e == 0 ? Ok() : Err(e);
+}
+
+FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes) {
+  bytes.clear();
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return Err(EINVAL);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return Err(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return Err(e);
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      bytes.clear();
+      return Err(e);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return Ok();
+}
+
+FileResult TruncateFile(std::string_view cp437Name, std::uint64_t size) {
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return Err(EINVAL);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return Err(errno);
+  struct stat st {};
+  int e = 0;
+  if (::fstat(fd, &st) != 0) e = errno;
+  else if (!S_ISREG(st.st_mode)) e = EINVAL;
+  if (e == 0 && static_cast<std::uint64_t>(st.st_size) > size) {
+    e = detail::FileFault(FileOp::Write);
+    if (e == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) e = errno;
+    if (e == 0) e = SyncFd(fd);
+  }
+  if (::close(fd) != 0 && e == 0) e = errno;
+  return e == 0 ? Ok() : Err(e);
+}
+
+void SetHiddenAttribute(std::string_view cp437Name) {
+  constexpr std::uint32_t kHidden = 2;
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return;
+  struct statfs fs {};
+  if (::statfs(path.c_str(), &fs) == 0 && fs.f_type == kMsdosSuperMagic) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+      std::uint32_t attr = kHidden;
+      (void)::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &attr);
+      ::close(fd);
+    }
+    return;
+  }
+  // Samba's form of the attribute: "0x" + hex digits, with its NUL.
+  static const char kValue[] = "0x2";
+  (void)::setxattr(path.c_str(), "user.DOSATTRIB", kValue, sizeof kValue, 0);
+}
+
+int ReadDosAttributes(std::string_view cp437Name) {
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return -1;
+  struct statfs fs {};
+  if (::statfs(path.c_str(), &fs) == 0 && fs.f_type == kMsdosSuperMagic) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    std::uint32_t attr = 0;
+    const int r = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attr);
+    ::close(fd);
+    return r == 0 ? static_cast<int>(attr) : -1;
+  }
+  char value[64] = {};
+  const ssize_t n = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  if (n <= 0) return -1;
+  value[n] = '\0';
+  if (std::strncmp(value, "0x", 2) != 0) return -1;
+  char* end = nullptr;
+  const long v = std::strtol(value + 2, &end, 16);
+  return end == value + 2 ? -1 : static_cast<int>(v);
+}
+
+}  // namespace zor::platform
