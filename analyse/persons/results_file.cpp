@@ -1,0 +1,183 @@
+#include "analyse/persons/results_file.h"
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "analyse/common/fatal.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace zor::persons {
+
+using namespace zor::literals;
+
+namespace {
+
+enum class Load { kRead, kMissing, kUnreadable };
+
+// The whole file; a file that is not there is told apart from one that
+// cannot be read.
+Load LoadFile(std::string_view name, std::string& bytes) {
+  bytes.clear();
+  const platform::FileResult r = platform::ReadWholeFile(name, bytes);
+  if (r.ok()) return Load::kRead;
+  bytes.clear();
+  return r.error == ENOENT ? Load::kMissing : Load::kUnreadable;
+}
+
+bool Replace(std::string_view name, std::string_view bytes) { return platform::ReplaceFile(name, bytes).ok(); }
+bool Append(std::string_view name, std::string_view bytes) { return platform::AppendToFile(name, bytes).ok(); }
+
+// Bytes of the whole records of a file; a partial record at the end is not one.
+std::size_t WholeRecordBytes(std::size_t size, std::size_t recordSize) { return size - size % recordSize; }
+
+std::string_view ResultsWriteError() { return "Fehler beim Schreiben der Datei \\RESULT.DAT"_cp; }
+std::string_view ResultsReadError() { return "Fehler beim Lesen der Datei \\RESULT.DAT"_cp; }
+std::string_view ResultsCreateError() { return "Kann Datei \\RESULT.DAT nicht erzeugen."_cp; }
+std::string_view PersonsWriteError() { return "Fehler beim Schreiben in Datei PROBAND.DAT"_cp; }
+std::string_view PersonsCreateError() { return "Datei PROBAND.DAT kann nicht erzeugt werden."_cp; }
+
+}  // namespace
+
+// --- IDNUMBER.CNT and PROBAND.DAT -------------------------------------------
+
+std::int32_t NextPersonId() {
+  std::string bytes;
+  std::int32_t next = 1;
+  if (LoadFile(kIdCounterFileName, bytes) != Load::kRead || !ReadIdCounter(bytes, next)) next = 1;
+  // The counter is only a hint for the next number: a failed store is not
+  // reported, as the person can be registered all the same.
+  const auto after = static_cast<std::int32_t>(static_cast<std::uint32_t>(next) + 1u);
+  Replace(kIdCounterFileName, WriteIdCounter(after));
+  return next;
+}
+
+void AppendPerson(PersonRecord& person) {
+  // The register keeps 16-bit identifiers.
+  person.PersonId = static_cast<std::int16_t>(NextPersonId());
+  const std::string record = WritePersonRecord(person);
+
+  std::string bytes;
+  switch (LoadFile(kPersonFileName, bytes)) {
+    case Load::kMissing:
+      if (!Replace(kPersonFileName, record)) common::FatalFileError(PersonsCreateError());
+      return;
+    case Load::kUnreadable:
+      common::FatalFileError(PersonsWriteError());
+    case Load::kRead:
+      break;
+  }
+  const std::size_t whole = WholeRecordBytes(bytes.size(), kPersonRecordSize);
+  if (whole != bytes.size()) {
+    // A record cut short by an earlier crash would shift every later one:
+    // the file is rewritten without it.
+    bytes.resize(whole);
+    bytes += record;
+    if (!Replace(kPersonFileName, bytes)) common::FatalFileError(PersonsWriteError());
+    return;
+  }
+  if (!Append(kPersonFileName, record)) common::FatalFileError(PersonsWriteError());
+}
+
+bool ReadPersons(std::vector<PersonRecord>& persons) {
+  persons.clear();
+  std::string bytes;
+  if (LoadFile(kPersonFileName, bytes) != Load::kRead) return false;
+  const std::string_view all(bytes);
+  for (std::size_t at = 0; at + kPersonRecordSize <= all.size(); at += kPersonRecordSize) {
+    PersonRecord p;
+    ReadPersonRecord(all.substr(at, kPersonRecordSize), p);
+    persons.push_back(std::move(p));
+  }
+  return true;
+}
+
+bool ReadPersonAt(std::int32_t index, PersonRecord& person) {
+  if (index < 0) return false;
+  std::string bytes;
+  if (LoadFile(kPersonFileName, bytes) != Load::kRead) return false;
+  const std::size_t at = static_cast<std::size_t>(index) * kPersonRecordSize;
+  if (at + kPersonRecordSize > bytes.size()) return false;
+  return ReadPersonRecord(std::string_view(bytes).substr(at, kPersonRecordSize), person);
+}
+
+// --- RESULTS.DAT --------------------------------------------------------------
+
+std::int32_t FindOpenRun(std::int32_t personId, ResultRecord& run) {
+  std::string bytes;
+  if (LoadFile(kResultsFileName, bytes) != Load::kRead) return kNewRun;
+  const std::string_view all(bytes);
+  std::int32_t index = 0;
+  for (std::size_t at = 0; at + kResultRecordSize <= all.size(); at += kResultRecordSize, ++index) {
+    ResultRecord r;
+    ReadResultRecord(all.substr(at, kResultRecordSize), r);
+    if (r.PersonId == personId && !r.Completed) {
+      run = std::move(r);
+      return index;
+    }
+  }
+  return kNewRun;
+}
+
+void InsertNewRun(const ResultRecord& run) {
+  std::string old;
+  const Load load = LoadFile(kResultsFileName, old);
+  if (load == Load::kUnreadable) common::FatalFileError(ResultsReadError());
+  // The older runs follow byte for byte; a partial record at the end was
+  // never a run and is left behind.
+  std::string bytes = WriteResultRecord(run);
+  bytes.append(old, 0, WholeRecordBytes(old.size(), kResultRecordSize));
+  if (!Replace(kResultsFileName, bytes)) {
+    common::FatalFileError(load == Load::kMissing ? ResultsCreateError() : ResultsWriteError());
+  }
+}
+
+void RewriteRun(std::int32_t position, const ResultRecord& run) {
+  std::string bytes;
+  const Load load = LoadFile(kResultsFileName, bytes);
+  if (load == Load::kUnreadable) common::FatalFileError(ResultsWriteError());
+  if (position < 0) common::FatalFileError(ResultsWriteError());
+  const std::size_t at = static_cast<std::size_t>(position) * kResultRecordSize;
+  // The run may stand at the end of the whole records, not beyond them.
+  if (at > WholeRecordBytes(bytes.size(), kResultRecordSize)) common::FatalFileError(ResultsWriteError());
+  const std::string record = WriteResultRecord(run);
+  if (at + kResultRecordSize > bytes.size()) bytes.resize(at + kResultRecordSize);
+  bytes.replace(at, kResultRecordSize, record);
+  if (!Replace(kResultsFileName, bytes)) {
+    common::FatalFileError(load == Load::kMissing ? ResultsCreateError() : ResultsWriteError());
+  }
+}
+
+void StoreRun(std::int32_t position, const ResultRecord& run) {
+  if (position == kNewRun) {
+    InsertNewRun(run);
+  } else {
+    RewriteRun(position, run);
+  }
+}
+
+std::array<int, 6> CountCompletedRuns(std::int32_t personId) {
+  std::array<int, 6> counts{};
+  std::vector<ResultRecord> runs;
+  ReadResults(runs);
+  for (const ResultRecord& r : runs) {
+    if (r.PersonId == personId && r.Completed && r.TestNo >= 1 && r.TestNo <= 5) ++counts[r.TestNo];
+  }
+  return counts;
+}
+
+bool ReadResults(std::vector<ResultRecord>& runs) {
+  runs.clear();
+  std::string bytes;
+  if (LoadFile(kResultsFileName, bytes) != Load::kRead) return false;
+  const std::string_view all(bytes);
+  for (std::size_t at = 0; at + kResultRecordSize <= all.size(); at += kResultRecordSize) {
+    ResultRecord r;
+    ReadResultRecord(all.substr(at, kResultRecordSize), r);
+    runs.push_back(std::move(r));
+  }
+  return true;
+}
+
+}  // namespace zor::persons

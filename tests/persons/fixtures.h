@@ -1,0 +1,65 @@
+// Small builders shared by the tests of the data files and dialogues.
+#pragma once
+
+#include <string>
+
+#include "analyse/persons/records.h"
+#include "platform/cp437.h"
+#include "platform/headless/headless_backend.h"
+
+namespace zor::persons::testing {
+
+inline PersonRecord Person(std::string_view nameCp437, std::string_view vornameCp437, std::int16_t id,
+                           bool male = true) {
+  PersonRecord p;
+  p.Name = std::string(nameCp437);
+  p.Vorname = std::string(vornameCp437);
+  p.BirthDay = 3;
+  p.BirthMonth = 4;
+  p.BirthYear = 1970;
+  p.Male = male;
+  p.PersonId = id;
+  return p;
+}
+
+inline ResultRecord MakeRun(std::int32_t personId, std::uint8_t testNo, bool completed) {
+  ResultRecord r;
+  r.PersonId = personId;
+  r.TestNo = testNo;
+  r.Completed = completed;
+  r.StartTime = 0x1A6548E5;
+  if (completed) {
+    r.EndTime = 0x1A665000;
+    r.Answers = std::string(kAnswersLength, '-');
+    r.Answers[0] = static_cast<char>(AnswerByte(2));
+  }
+  r.Score[0] = static_cast<std::int16_t>(personId * 10 + testNo);
+  return r;
+}
+
+// What a call left behind when it ended the program through the fatal stop.
+struct Outcome {
+  bool stopped = false;
+  int exitCode = 0;
+  std::string lastWords;  // CP437
+};
+
+// Runs code on a headless backend, so that a fatal stop ends it like the
+// program and can be looked at.
+template <typename F>
+Outcome RunGuarded(F&& f) {
+  platform::headless::HeadlessBackend session;
+  bool finished = false;
+  const int code = session.Run([&] {
+    f();
+    finished = true;
+    return 0;
+  });
+  return {!finished, code, session.LastWords()};
+}
+
+inline bool StoppedWith(const Outcome& o, std::string_view messageCp437) {
+  return o.stopped && o.exitCode == 0 && o.lastWords.find(messageCp437) != std::string::npos;
+}
+
+}  // namespace zor::persons::testing
