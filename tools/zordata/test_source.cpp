@@ -430,22 +430,22 @@ std::string WriteTestSource(const TestSource& test, const std::string& comment) 
       if (rec.kind != 1) out += "    kind: " + std::to_string(rec.kind) + "\n";
       continue;
     }
-    out += "  - nr: " + std::to_string(rec.number) + "\n";
-    out += "    set: " + std::to_string(rec.AnswerSetId) + "\n";
-    if (rec.textMale == rec.textFemale) {
-      out += "    text: " + Quoted(FromCp437(rec.textMale)) + "\n";
-    } else {
-      out += "    men: " + Quoted(FromCp437(rec.textMale)) + "\n";
-      out += "    women: " + Quoted(FromCp437(rec.textFemale)) + "\n";
-    }
+    // One line per question, as the sources are written.
+    out += "  - {nr: " + std::to_string(rec.number) + ", set: " + std::to_string(rec.AnswerSetId);
     bool anyWeight = false;
     for (auto w : rec.Weight) anyWeight = anyWeight || w != 0;
-    if (anyWeight) out += "    scales: " + ScalesText(rec) + "\n";
+    if (anyWeight) out += ", scales: " + ScalesText(rec);
     if (rec.ConditionScale >= 'A' && rec.ConditionScale <= 'Z') {
-      out += "    condition: " + std::string(1, static_cast<char>(rec.ConditionScale)) + "\n";
+      out += ", condition: " + std::string(1, static_cast<char>(rec.ConditionScale));
     } else if (rec.ConditionScale != 0) {
-      out += "    condition_byte: " + std::to_string(rec.ConditionScale) + "\n";
+      out += ", condition_byte: " + std::to_string(rec.ConditionScale);
     }
+    if (rec.textMale == rec.textFemale) {
+      out += ", text: " + Quoted(FromCp437(rec.textMale));
+    } else {
+      out += ", men: " + Quoted(FromCp437(rec.textMale)) + ", women: " + Quoted(FromCp437(rec.textFemale));
+    }
+    out += "}\n";
   }
   return out;
 }
