@@ -16,6 +16,16 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
+#ifdef ZOR_HAVE_TEST_TABLE
+#include "analyse/testrun/key_stream.h"
+#endif
+#ifdef ZOR_HAVE_TESTRUN
+#include "analyse/testrun/answer_sets.h"
+#endif
+#ifdef ZOR_HAVE_START_TEST
+#include "analyse/testrun/test_run.h"
+#endif
+
 namespace zor::shell {
 namespace {
 
@@ -42,6 +52,16 @@ void InitSubsystems() {
   ui::InitScreen();
   common::SoundOn = true;
   common::SuperuserMode = false;
+#ifdef ZOR_HAVE_TEST_TABLE
+  testrun::MakeKeyStream();
+#endif
+  ui::MouseReset();
+}
+
+void EmptyAnswerSets() {
+#ifdef ZOR_HAVE_TESTRUN
+  testrun::InitAnswerSets();
+#endif
 }
 
 void RestoreScreen() {
@@ -76,7 +96,11 @@ bool DispatchCommand(std::int16_t commandCode) {
     case 1011:  // View logfile: the log keeps nothing to view
       break;
     case 2001:
-      LoggedCall("Test|Durchführen"_cp, [] {});
+      LoggedCall("Test|Durchführen"_cp, [] {
+#ifdef ZOR_HAVE_START_TEST
+        testrun::StartTest();
+#endif
+      });
       break;
     case 2002:
       LoggedCall("Test|Auswerten", [] {});
@@ -107,6 +131,7 @@ int AnalyseMain(int argc, char** argv) {
   if (commandLine.superuser) common::SuperuserMode = true;
 
   BuildMenus();
+  EmptyAnswerSets();
   ui::HelpFileBase = "ZOR_HELP";
   ui::PushHelpContext(1);
   ShowAbout();

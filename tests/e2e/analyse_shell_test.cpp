@@ -1,0 +1,242 @@
+// Whole runs of analyse on the headless backend: start, menus, help topics,
+// the usage page and the way out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analyse/common/settings.h"
+#include "analyse/shell/rom_check.h"
+#include "analyse/shell/shell.h"
+#include "analyse/shell/usage.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
+#include "tests/support/session.h"
+#include "tests/support/temp_dir.h"
+
+namespace zor::shell {
+namespace {
+
+using platform::headless::HeadlessBackend;
+
+constexpr std::uint8_t kAltP = 25, kAltH = 35, kAltO = 24;
+const char* const kStatus = "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.";
+const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
+
+int RunAnalyse(HeadlessBackend& session, std::vector<std::string> args) {
+  args.insert(args.begin(), "analyse");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return testing::RunSession(session, [&] { return AnalyseMain(static_cast<int>(args.size()), argv.data()); });
+}
+
+// The About box at start, its Okay, then Programm / Exit, the About box again and its Okay.
+HeadlessBackend& ThroughAbout(HeadlessBackend& s) {
+  return s.ExpectText(kAboutTitle).ExpectText("Bytes frei)").Enter().ExpectRow(25, kStatus);
+}
+HeadlessBackend& Exit(HeadlessBackend& s) {
+  return s.Extended(kAltP).ExpectText("Exit - Programm beenden").Type("x").ExpectText(kAboutTitle).Enter();
+}
+
+class AnalyseSession : public ::testing::Test {
+ protected:
+  void TearDown() override { SetRomChecksumSource(nullptr); }
+  zor::testing::TempDir dir;
+};
+
+TEST_F(AnalyseSession, StartShowsAboutBoxThenMenuBarWithStatusLine) {
+  HeadlessBackend session;
+  session.ExpectAt(7, 4, "(")
+      .ExpectRow(4, " Bytes frei)")
+      .ExpectAt(25, 6, kAboutTitle)  // centred: (80 − 30) div 2
+      .ExpectAt(10, 19, "Drücken Sie die <Eingabetaste> oder <O>     ")
+      .ExpectAt(10, 20, "oder klicken Sie <OKAY> mit der Maus an.")
+      .ExpectAt(5, 4, "╔")
+      .ExpectAt(75, 22, "╝")
+      // the menu bar is not drawn while the box waits
+      .ExpectNoText(" Programm  Test");
+  ThroughAbout(session)
+      .ExpectRow(1, " Programm  Test  Statistik  Optionen  Hilfe ")
+      .ExpectRow(25, kStatus)
+      .ExpectNoText(kAboutTitle);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_TRUE(session.ScriptDone());
+}
+
+TEST_F(AnalyseSession, AboutBoxEndsWithTheLetterOAndShowsAFreeMemoryFigure) {
+  HeadlessBackend session;
+  std::string figure;
+  session.ExpectText(kAboutTitle).Do([&] {
+    const std::string row = session.Row(4);
+    const auto open = row.find('(');
+    const auto close = row.find(" Bytes frei)");
+    if (open != std::string::npos && close != std::string::npos) figure = row.substr(open + 1, close - open - 1);
+  });
+  session.Type("o").ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  ASSERT_FALSE(figure.empty());
+  EXPECT_EQ(figure.find_first_not_of("0123456789"), std::string::npos) << figure;
+}
+
+TEST_F(AnalyseSession, ShutdownShowsAboutAgainThenClearsTheScreen) {
+  HeadlessBackend session;
+  ThroughAbout(session).Extended(kAltP).Type("x").ExpectText(kAboutTitle).ExpectNoText("Exit - Programm").Enter();
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_TRUE(session.ScriptDone());
+  // cleared white on black, cursor back for the shell
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(session.Row(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(platform::ReadCell(1, row).attr, 0x0F);
+  }
+  EXPECT_TRUE(platform::CursorVisible());
+  EXPECT_FALSE(session.MouseCursorVisible());
+  EXPECT_FALSE(zor::testing::TempDir::Exists("ZOR.LOG"));
+}
+
+TEST_F(AnalyseSession, ExistingLogFileSurvivesTheRun) {
+  zor::testing::TempDir::WriteFile("ZOR.LOG", "x\r\n");
+  HeadlessBackend session;
+  Exit(ThroughAbout(session));
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_EQ(zor::testing::TempDir::ReadFile("ZOR.LOG"), "x\r\n");
+}
+
+TEST_F(AnalyseSession, ProgramminformationShowsTheAboutBoxAgain) {
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltP)
+      .Type("p")
+      .ExpectText(kAboutTitle)
+      .ExpectNoText("Programminformation")
+      .Enter()
+      .ExpectNoText(kAboutTitle)
+      .ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+}
+
+TEST_F(AnalyseSession, HelpTopicsReadTheZorHelpFiles) {
+  // no help files here: the viewer names the base name the program set
+  for (const char key : {'m', 'b', 'h', 't'}) {
+    HeadlessBackend session;
+    ThroughAbout(session)
+        .Extended(kAltH)
+        .Key(static_cast<std::uint8_t>(key))
+        .ExpectText("Hilfedatei ZOR_HELP.HIX nicht gefunden.")
+        .Enter()
+        .ExpectNoText("Hilfedatei")
+        .ExpectRow(25, kStatus);
+    Exit(session);
+    EXPECT_EQ(RunAnalyse(session, {}), 0) << key;
+  }
+}
+
+TEST_F(AnalyseSession, F1AtTheMenuOpensTheHelp) {
+  HeadlessBackend session;
+    // keys typed ahead of a box are flushed with it, so each key waits for its screen
+  ThroughAbout(session)
+      .Extended(59)
+      .ExpectText("Hilfedatei ZOR_HELP.HIX nicht gefunden.")
+      .Enter()
+      .ExpectNoText("Hilfedatei")
+      .Esc()
+      .ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+}
+
+TEST_F(AnalyseSession, EscInThePortSubmenuDoesNothing) {
+  HeadlessBackend session;
+  ThroughAbout(session).Extended(kAltO).Type("p").ExpectText(" LPT1 ").Esc().ExpectNoText(" LPT1 ").ExpectNoText(
+      "Druckertyp");
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+}
+
+TEST_F(AnalyseSession, UsagePageForHelpSwitchesAndUnknownArguments) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"/?"}, {"?"}, {"/h"}, {"/H"}, {"/superuser"}, {"/x"}, {"/h", "/Superuser"}, {"/T", "--help"},
+      {"\xff\x80"}, {std::string(5000, '/')},
+  };
+  for (const auto& args : cases) {
+    HeadlessBackend session;
+    EXPECT_EQ(RunAnalyse(session, args), 0) << args[0].substr(0, 10);
+    EXPECT_EQ(session.LastWords(), UsageText());
+    EXPECT_TRUE(session.Restored());
+    EXPECT_TRUE(session.Row(1).starts_with("*** ZOR - Persönlichkeitsanalyse Version 1.01 ***")) << session.Row(1);
+    EXPECT_EQ(session.ScreenText().find("V1.01"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  }
+}
+
+TEST_F(AnalyseSession, UsagePageTextAndLineFeeds) {
+  const std::string expected =
+      "*** ZOR - Persönlichkeitsanalyse Version 1.01 ***\n\n\r\n"
+      "Mögliche Kommandozeilenparameter sind:\n\r\n"
+      "/? oder /H   zeigt diese Seite\r\n"
+      "/T           schaltet den Ton bei Testdurchführung aus\r\n";
+  EXPECT_EQ(UsageText(), platform::Utf8ToCp437(expected));
+  HeadlessBackend session;
+  RunAnalyse(session, {"/?"});
+  // the two line feeds leave two empty rows after the title, the single one one row
+  EXPECT_EQ(session.Row(2), std::string(80, ' '));
+  EXPECT_EQ(session.Row(3), std::string(80, ' '));
+  EXPECT_TRUE(session.Row(4).starts_with("Mögliche Kommandozeilenparameter sind:")) << session.Row(4);
+  EXPECT_EQ(session.Row(5), std::string(80, ' '));
+  EXPECT_TRUE(session.Row(6).starts_with("/? oder /H   zeigt diese Seite")) << session.Row(6);
+  EXPECT_TRUE(session.Row(7).starts_with("/T          ")) << session.Row(7);
+  EXPECT_TRUE(platform::CursorVisible());
+}
+
+TEST_F(AnalyseSession, ToneSwitchesTurnTheToneOff) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"/T"}, {"/t"}, {"/T", "/t"}}) {
+    HeadlessBackend session;
+    bool soundOn = false;
+    ThroughAbout(session).Do([&] { soundOn = common::SoundOn; });
+    Exit(session);
+    EXPECT_EQ(RunAnalyse(session, args), 0);
+    EXPECT_EQ(soundOn, args.empty());
+  }
+}
+
+std::optional<std::uint16_t> MatchingRom() { return SuperuserChecksum(); }
+std::optional<std::uint16_t> OtherRom() { return static_cast<std::uint16_t>(SuperuserChecksum() + 1); }
+std::optional<std::uint16_t> NoRom() { return std::nullopt; }
+
+TEST_F(AnalyseSession, SuperuserNeedsTheRomSum) {
+  for (const auto source : {OtherRom, NoRom}) {
+    SetRomChecksumSource(source);
+    HeadlessBackend session;
+    EXPECT_EQ(RunAnalyse(session, {"/Superuser"}), 0);
+    EXPECT_EQ(session.LastWords(), UsageText());
+  }
+  SetRomChecksumSource(MatchingRom);
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltP)
+      .ExpectText(" Superuser data ")
+      .Type("s")  // closes the menu and does nothing else
+      .ExpectNoText(" Superuser data ")
+      .ExpectRow(25, kStatus)
+      .Extended(kAltP)
+      .Type("l")
+      .ExpectNoText(" View logfile ")
+      .ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {"/Superuser", "/T"}), 0);
+  EXPECT_FALSE(zor::testing::TempDir::Exists("ZOR.LOG"));
+}
+
+TEST_F(AnalyseSession, WithoutSuperuserTheProgrammMenuHasThreeItems) {
+  HeadlessBackend session;
+  ThroughAbout(session).Extended(kAltP).ExpectAt(1, 6, "└").ExpectNoText("Superuser").Esc();
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+}
+
+}  // namespace
+}  // namespace zor::shell
