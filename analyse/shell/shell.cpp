@@ -22,6 +22,9 @@
 #ifdef ZOR_HAVE_TESTRUN
 #include "analyse/testrun/answer_sets.h"
 #endif
+#ifdef ZOR_HAVE_PRINTER
+#include "analyse/printer/printer.h"
+#endif
 #ifdef ZOR_HAVE_START_TEST
 #include "analyse/testrun/test_run.h"
 #endif
@@ -50,12 +53,28 @@ void LoggedCall(std::string_view menuPath, Body body) {
 // Every subsystem brings its own state to the start value.
 void InitSubsystems() {
   ui::InitScreen();
+#ifdef ZOR_HAVE_PRINTER
+  printer::ResetPrinterSettings();
+#endif
   common::SoundOn = true;
   common::SuperuserMode = false;
 #ifdef ZOR_HAVE_TEST_TABLE
   testrun::MakeKeyStream();
 #endif
   ui::MouseReset();
+}
+
+void LoadPrinterSettings() {
+#ifdef ZOR_HAVE_PRINTER
+  // a missing or short PRINTER.OPT leaves the standard settings
+  printer::LoadPrinterSettings(printer::kPrinterSettingsFile);
+#endif
+}
+
+void SavePrinterSettings() {
+#ifdef ZOR_HAVE_PRINTER
+  printer::SavePrinterSettings(printer::kPrinterSettingsFile);
+#endif
 }
 
 void EmptyAnswerSets() {
@@ -108,6 +127,15 @@ bool DispatchCommand(std::int16_t commandCode) {
     case 4001:
       LoggedCall("Statistik|Anzeigen", [] {});
       break;
+#ifdef ZOR_HAVE_PRINTER
+    case 5001: printer::ChoosePrinterType(); break;
+    case 5011:
+    case 5012:
+    case 5013:
+    case 5014: printer::SelectPrinterPort(commandCode); break;
+    case 5015: printer::AskPrinterFile(); break;
+    case 5020: printer::ShowPrinterSettings(); break;
+#endif
     case 6001: ShowHelpTopic(1); break;
     case 6002: ShowHelpTopic(11); break;
     case 6003: ShowHelpTopic(10); break;
@@ -133,6 +161,7 @@ int AnalyseMain(int argc, char** argv) {
   BuildMenus();
   EmptyAnswerSets();
   ui::HelpFileBase = "ZOR_HELP";
+  LoadPrinterSettings();
   ui::PushHelpContext(1);
   ShowAbout();
 
@@ -141,6 +170,7 @@ int AnalyseMain(int argc, char** argv) {
     if (!DispatchCommand(RunMainMenu())) break;
   }
 
+  SavePrinterSettings();
   ShowAbout();
   common::LogEvent("Normal end of program", 1);
   common::CloseLog();

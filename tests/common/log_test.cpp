@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace zor::common {
@@ -22,13 +23,18 @@ TEST(ActivityLog, EventsLeaveNoFileBehind) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
-TEST(ActivityLog, HidingAnExistingLogKeepsItsContents) {
+TEST(ActivityLog, HidingAnExistingLogKeepsItsContentsAndSetsOnlyHidden) {
   testing::TempDir dir;
   testing::TempDir::WriteFile("ZOR.LOG", "alte Zeilen\r\n");
   LogEvent("Normal end of program", 1);
   CloseLog();
   HideLogFile();
   EXPECT_EQ(testing::TempDir::ReadFile("ZOR.LOG"), "alte Zeilen\r\n");
+  // where the file system keeps DOS attributes at all, only "hidden" (2) is set
+  const int attributes = platform::ReadDosAttributes("ZOR.LOG");
+  if (attributes != -1) {
+    EXPECT_EQ(attributes, 2);
+  }
 }
 
 }  // namespace

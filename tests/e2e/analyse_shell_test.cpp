@@ -238,5 +238,53 @@ TEST_F(AnalyseSession, WithoutSuperuserTheProgrammMenuHasThreeItems) {
   EXPECT_EQ(RunAnalyse(session, {}), 0);
 }
 
+#ifdef ZOR_HAVE_PRINTER
+TEST_F(AnalyseSession, PortChoiceIsSavedAtShutdown) {
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltO)
+      .Type("p")
+      .ExpectText(" LPT2 ")
+      .Type("p")  // L_P_T2
+      .ExpectNoText(" LPT2 ")
+      .ExpectRow(25, kStatus)
+      .Do([] { EXPECT_FALSE(zor::testing::TempDir::Exists("PRINTER.OPT")); });
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  const std::string saved = zor::testing::TempDir::ReadFile("PRINTER.OPT");
+  EXPECT_EQ(saved.size(), 452u);
+  EXPECT_NE(saved.find("LPT2"), std::string::npos);
+}
+
+TEST_F(AnalyseSession, PrinterSettingsAreLoadedAtStart) {
+  // a first run stores COM1, a second one shows it under Einstellungen zeigen
+  {
+    HeadlessBackend session;
+    ThroughAbout(session).Extended(kAltO).Type("p").ExpectText(" COM1 ").Type("c").ExpectNoText(" COM1 ");
+    Exit(session);
+    EXPECT_EQ(RunAnalyse(session, {}), 0);
+  }
+  HeadlessBackend session;
+  ThroughAbout(session).Extended(kAltO).ExpectText(" Einstellungen zeigen ").Type("e").ExpectText("COM1").Enter().ExpectRow(
+      25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+}
+
+TEST_F(AnalyseSession, PrinterTypeChoiceRunsAndReturns) {
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltO)
+      .ExpectText(" Druckertyp ")
+      .Type("d")
+      .ExpectText("Aktueller Drucker ist: Standarddrucker")
+      .Type("n")
+      .ExpectNoText("Aktueller Drucker")
+      .ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+}
+#endif
+
 }  // namespace
 }  // namespace zor::shell
