@@ -80,6 +80,7 @@ TEST_F(AnalyseSession, AboutBoxEndsWithTheLetterOAndShowsAFreeMemoryFigure) {
   EXPECT_EQ(RunAnalyse(session, {}), 0);
   ASSERT_FALSE(figure.empty());
   EXPECT_EQ(figure.find_first_not_of("0123456789"), std::string::npos) << figure;
+  EXPECT_NE(figure[0], '0') << figure;  // never 0, no leading zeros
 }
 
 TEST_F(AnalyseSession, ShutdownShowsAboutAgainThenClearsTheScreen) {
@@ -239,6 +240,21 @@ TEST_F(AnalyseSession, WithoutSuperuserTheProgrammMenuHasThreeItems) {
 }
 
 #ifdef ZOR_HAVE_PRINTER
+TEST_F(AnalyseSession, PrinterSettingsAreSavedBeforeTheLastAboutBox) {
+  HeadlessBackend session;
+  bool savedAtStart = true, savedAtEnd = false;
+  session.ExpectText(kAboutTitle).Do([&] { savedAtStart = zor::testing::TempDir::Exists("PRINTER.OPT"); });
+  ThroughAbout(session)
+      .Extended(kAltP)
+      .Type("x")
+      .ExpectText(kAboutTitle)
+      .Do([&] { savedAtEnd = zor::testing::TempDir::Exists("PRINTER.OPT"); })
+      .Enter();
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_FALSE(savedAtStart);
+  EXPECT_TRUE(savedAtEnd);
+}
+
 TEST_F(AnalyseSession, PortChoiceIsSavedAtShutdown) {
   HeadlessBackend session;
   ThroughAbout(session)
