@@ -132,10 +132,12 @@ void ShowHelp() {
   const bool shadow = cs.ShadowNext;
   int wanted = CurrentHelpContext();
   detail::HideMouse();
+  const detail::StatusRow status;
   PushStatusLine("Hilfestellung mit <ESC> oder Anklicken des Schließfeldes beenden."_cp);
 
   auto leaveEarly = [&] {
     PopStatusLine();
+    status.Restore();
     detail::ShowMouse();
     s.active = false;
     platform::SetTextAttr(oldAttr);
@@ -289,6 +291,7 @@ void ShowHelp() {
   cs.ShadowNext = shadow;
   s.active = false;
   PopStatusLine();
+  status.Restore();
   platform::SetTextAttr(oldAttr);
   detail::ShowMouse();
 }

@@ -25,6 +25,14 @@ inline std::uint8_t Attr(int fg, int bg) {
 // The key at the head of the queue without taking it; false if the queue is empty.
 bool PeekQueuedKey(std::uint8_t& character, std::uint8_t& scanCode);
 
+// Row 25 as it is shown, to be put back after a dialogue's hint: the hint is
+// popped from the status stack, but callers may have written row 25 directly.
+struct StatusRow {
+  StatusRow();
+  void Restore() const;
+  std::uint8_t cells[80][2];
+};
+
 // Resets of the other parts, called by InitScreen.
 void ResetMenus();
 void ResetHelp();

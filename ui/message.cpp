@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "ui/internal.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
@@ -47,6 +48,7 @@ Layout OpenBox(int id, std::string_view line1, std::string_view line2, std::stri
 }  // namespace
 
 void WaitOkay(int x, int y) {
+  const detail::StatusRow status;
   PushStatusLine(R"(Drücken Sie <ENTER> oder <O> oder klicken Sie "Okay" mit der Maus an.)"_cp);
   int d = 0;
   do {
@@ -56,6 +58,7 @@ void WaitOkay(int x, int y) {
     ClearKeys();
   } while (d != 1);
   PopStatusLine();
+  status.Restore();
 }
 
 void MessageOk(std::string_view line1, std::string_view line2, std::string_view line3) {
@@ -73,6 +76,7 @@ bool AskYesNo(std::string_view line1, std::string_view line2, std::string_view l
   const std::uint8_t oldAttr = platform::TextAttr();
   const bool shadow = Colors().ShadowNext;
   const Layout l = OpenBox(kQuestionWindowId, line1, line2, line3);
+  const detail::StatusRow status;
   PushStatusLine(R"(Drücken Sie <J> oder <N> oder klicken Sie "Ja" oder "Nein" mit der Maus an.)"_cp);
   int d = 0;
   do {
@@ -82,6 +86,7 @@ bool AskYesNo(std::string_view line1, std::string_view line2, std::string_view l
     ClearKeys();
   } while (d != 1 && d != 2);
   PopStatusLine();
+  status.Restore();
   ClearKeys();
   CloseWindow(kQuestionWindowId);
   Colors().ShadowNext = shadow;

@@ -171,6 +171,21 @@ void Out(int x, int y, std::string_view text) {
   platform::GotoXY(x, y);
 }
 
+StatusRow::StatusRow() {
+  for (int col = 1; col <= platform::kColumns; ++col) {
+    const Cell c = platform::ReadCell(col, platform::kRows);
+    cells[col - 1][0] = c.ch;
+    cells[col - 1][1] = c.attr;
+  }
+}
+
+void StatusRow::Restore() const {
+  HideMouse();
+  for (int col = 1; col <= platform::kColumns; ++col)
+    platform::WriteCell(col, platform::kRows, Cell{cells[col - 1][0], cells[col - 1][1]});
+  ShowMouse();
+}
+
 bool PeekQueuedKey(std::uint8_t& character, std::uint8_t& scanCode) {
   State& s = S();
   if (s.keyScans.empty()) return false;
