@@ -134,6 +134,33 @@ TEST(MainMenu, ArrowHandOverLeavesTheNextMenuToOpen) {
   EXPECT_TRUE(BelowBarEqual(platform::Cells(), f.before));
 }
 
+TEST(MainMenu, MouseOnTheBarWhileAPullDownIsOpenMovesToThatTitle) {
+  // Programm by click; a click on "Test" in the bar ends that pass (code 1000,
+  // no action) with the menus hidden; the next pass opens Test under the
+  // still-pressed button; a click on " Auswerten " chooses it.
+  HeadlessBackend session;
+  session.Click(3, 1)
+      .ExpectAt(2, 3, " Programminformation ")
+      .Press(13, 1)
+      .Press(13, 1)  // still held when the next pass reads the mouse
+      .Release()
+      .ExpectAt(12, 3, " Durchführen ")
+      .Click(14, 4);
+  MenuFixture f;
+  std::vector<int> codes;
+  testing::RunSession(session, [&] {
+    ui::InitScreen();
+    BuildMenus();
+    ui::DrawMenuBar(0);
+    f.before = platform::Cells();
+    codes.push_back(RunMainMenu());
+    codes.push_back(RunMainMenu());
+    return 0;
+  });
+  EXPECT_EQ(codes, (std::vector<int>{1000, 2002}));
+  EXPECT_TRUE(BelowBarEqual(platform::Cells(), f.before));
+}
+
 TEST(MainMenu, EveryPullDownInItsPlace) {
   struct Case {
     std::uint8_t alt;
