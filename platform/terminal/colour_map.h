@@ -1,0 +1,35 @@
+// The 16 colours of the PC text screen on a terminal: the exact EGA palette
+// where the terminal takes 24-bit colour, else the terminal's 16 colours in
+// the DOS order (DOS counts blue first, ANSI red first).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zor::platform::terminal {
+
+enum class ColourMode { kAnsi16, kTrueColor };
+
+// Truecolor when COLORTERM says so ("truecolor" or "24bit").
+ColourMode DetectColourMode();
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+inline constexpr std::array<Rgb, 16> kEgaPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// ANSI colour number 0–15 (8–15 the bright ones) of a DOS colour 0–15.
+int AnsiColour(int dosColour);
+
+// SGR parameters (without ESC [ and m) that select a DOS colour as
+// foreground or background.
+void AppendForegroundParams(std::string& out, int dosColour, ColourMode mode);
+void AppendBackgroundParams(std::string& out, int dosColour, ColourMode mode);
+
+}  // namespace zor::platform::terminal

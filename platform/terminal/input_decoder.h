@@ -1,0 +1,49 @@
+// Turns the bytes a terminal sends into DOS keystrokes and mouse reports:
+// xterm, VTE, rxvt, the Linux console, tmux and screen; UTF-8 text as CP437;
+// Alt by ESC prefix or 8-bit meta. An unknown or broken sequence is dropped
+// whole; a lone Esc becomes the Esc key after a short wait.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/terminal/mouse_tracker.h"
+
+namespace zor::platform::terminal {
+
+struct InputEvent {
+  enum class Type { kKey, kMouse };
+  Type type = Type::kKey;
+  KeyStroke key;      // for kKey
+  MouseReport mouse;  // for kMouse: the whole driver state after the report
+};
+
+class InputDecoder {
+ public:
+  // How long a lone ESC (or the start of a sequence) waits for the rest.
+  static constexpr int kEscTimeoutMs = 50;
+
+  void Feed(std::string_view bytes, std::uint64_t nowMs);
+  // The next decoded event, if one is complete (or has waited long enough).
+  bool Next(InputEvent& e, std::uint64_t nowMs);
+  // Milliseconds until pending bytes resolve on their own: 0 if an event is
+  // ready, −1 if nothing pends.
+  int MsUntilResolved(std::uint64_t nowMs) const;
+
+  const MouseReport& MouseState() const { return mouse_.State(); }
+  void Reset();
+
+ private:
+  void Decode(bool timedOut);
+  void ResolveIfTimedOut(std::uint64_t nowMs);
+
+  std::string pending_;
+  std::deque<InputEvent> ready_;
+  std::uint64_t lastFeedMs_ = 0;
+  MouseTracker mouse_;
+};
+
+}  // namespace zor::platform::terminal

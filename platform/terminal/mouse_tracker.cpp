@@ -1,0 +1,48 @@
+#include "platform/terminal/mouse_tracker.h"
+
+#include <algorithm>
+
+#include "platform/screen.h"
+
+namespace zor::platform::terminal {
+namespace {
+
+constexpr int kMotion = 32;
+constexpr int kWheel = 64;
+constexpr int kExtraButtons = 128;
+
+// Terminal button number (0 left, 1 middle, 2 right) → driver mask bit.
+int MaskBit(int button) {
+  switch (button) {
+    case 0: return 1;
+    case 1: return 4;
+    case 2: return 2;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void MouseTracker::MoveTo(int column, int row) {
+  state_.x = (std::clamp(column, 1, kColumns) - 1) * 8;
+  state_.y = (std::clamp(row, 1, kRows) - 1) * 8;
+}
+
+const MouseReport& MouseTracker::ApplySgr(int code, int column, int row, bool release) {
+  MoveTo(column, row);
+  if (code & (kMotion | kWheel | kExtraButtons)) return state_;
+  const int bit = MaskBit(code & 3);
+  if (release) state_.buttons &= ~bit;
+  else state_.buttons |= bit;
+  return state_;
+}
+
+const MouseReport& MouseTracker::ApplyLegacy(int code, int column, int row) {
+  MoveTo(column, row);
+  if (code & (kMotion | kWheel | kExtraButtons)) return state_;
+  if ((code & 3) == 3) state_.buttons = 0;
+  else state_.buttons |= MaskBit(code & 3);
+  return state_;
+}
+
+}  // namespace zor::platform::terminal

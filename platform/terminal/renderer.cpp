@@ -1,0 +1,191 @@
+#include "platform/terminal/renderer.h"
+
+#include <limits>
+
+#include "platform/cp437.h"
+
+namespace zor::platform::terminal {
+namespace {
+
+// UTF-8 form of every CP437 code, built once.
+struct GlyphTable {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<std::uint8_t, 256> length{};
+  GlyphTable() {
+    for (int i = 0; i < 256; ++i) {
+      std::string s;
+      AppendUtf8(s, kCp437Unicode[static_cast<std::size_t>(i)]);
+      length[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(s.size());
+      for (std::size_t k = 0; k < s.size(); ++k) bytes[static_cast<std::size_t>(i)][k] = s[k];
+    }
+  }
+};
+const GlyphTable& Glyphs() {
+  static const GlyphTable table;
+  return table;
+}
+
+void AppendCsi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += final;
+}
+
+}  // namespace
+
+CursorState ProgramCursor() {
+  CursorState c;
+  c.col = WhereX();
+  c.row = WhereY();
+  c.visible = CursorVisible() && c.col >= 1 && c.col <= kColumns && c.row >= 1 && c.row <= kRows;
+  return c;
+}
+
+void Renderer::Invalidate() {
+  known_ = false;
+  curCol_ = curRow_ = -1;
+  attr_ = -1;
+  cursorShown_ = -1;
+}
+
+std::size_t Renderer::GlyphBytes(std::uint8_t ch) const { return Glyphs().length[ch]; }
+
+void Renderer::Render(const CellBuffer& cells, const CursorState& cursor, std::string& out) {
+  for (int row = 0; row < kRows; ++row) RenderRow(cells, row, out);
+  known_ = true;
+
+  if (cursor.visible) {
+    MoveTo(cursor.col - 1, cursor.row - 1, out);
+    if (cursorShown_ != 1) out += "\x1b[?25h";
+    cursorShown_ = 1;
+  } else if (cursorShown_ != 0) {
+    out += "\x1b[?25l";
+    cursorShown_ = 0;
+  }
+}
+
+void Renderer::RenderRow(const CellBuffer& cells, int row, std::string& out) {
+  const std::size_t base = static_cast<std::size_t>(row) * kColumns;
+  // The damaged column range of this row.
+  int first = 0;
+  int last = kColumns - 1;
+  if (known_) {
+    while (first < kColumns && cells[base + first] == sent_[base + first]) ++first;
+    if (first == kColumns) return;
+    while (cells[base + last] == sent_[base + last]) --last;
+  }
+  for (int col = first; col <= last; ++col) {
+    const Cell& cell = cells[base + col];
+    if (known_ && cell == sent_[base + col]) continue;
+    if (curRow_ != row || curCol_ != col) {
+      // Rewriting the unchanged cells in between can be cheaper than a move.
+      std::size_t fill = std::numeric_limits<std::size_t>::max();
+      if (curRow_ == row && curCol_ >= 0 && curCol_ < col) {
+        fill = 0;
+        for (int c = curCol_; c < col; ++c) {
+          const Cell& between = cells[base + c];
+          if (between.attr != attr_) {
+            fill = std::numeric_limits<std::size_t>::max();
+            break;
+          }
+          fill += GlyphBytes(between.ch);
+        }
+      }
+      std::string move;
+      MoveTo(col, row, move);
+      if (fill <= move.size()) {
+        for (int c = curCol_; c < col; ++c) WriteCell(cells[base + c], c, out);
+      } else {
+        out += move;
+        curCol_ = col;
+        curRow_ = row;
+      }
+    }
+    WriteCell(cell, col, out);
+  }
+}
+
+void Renderer::WriteCell(const Cell& cell, int col, std::string& out) {
+  SetAttr(cell.attr, out);
+  const GlyphTable& g = Glyphs();
+  out.append(g.bytes[cell.ch].data(), g.length[cell.ch]);
+  sent_[static_cast<std::size_t>(curRow_) * kColumns + col] = cell;
+  // After the last column the terminal's cursor column is not to be trusted
+  // (autowrap is off, but a terminal may still hold a pending wrap).
+  curCol_ = col + 1 < kColumns ? col + 1 : -1;
+}
+
+void Renderer::MoveTo(int col, int row, std::string& out) {
+  if (curRow_ == row && curCol_ == col) return;
+  // Absolute position: ESC [ row ; col H, short forms where they exist.
+  std::string best = "\x1b[";
+  if (row != 0 || col != 0) best += std::to_string(row + 1);
+  if (col != 0) {
+    best += ';';
+    best += std::to_string(col + 1);
+  }
+  best += 'H';
+
+  if (curRow_ >= 0) {
+    // Relative: vertical part, then horizontal (the column may be unknown
+    // after the last column was written; CR and CHA work from anywhere).
+    std::string rel;
+    const int dr = row - curRow_;
+    if (dr == 1) rel += '\n';
+    else if (dr > 1) AppendCsi(rel, dr, 'B');
+    else if (dr == -1) rel += "\x1bM";
+    else if (dr < -1) AppendCsi(rel, -dr, 'A');
+    if (curCol_ != col) {
+      std::string h;
+      AppendCsi(h, col + 1, 'G');
+      if (col == 0) h = "\r";
+      else if (curCol_ >= 0) {
+        std::string step;
+        const int dc = col - curCol_;
+        if (dc == -1) step = "\b";
+        else if (dc > 0) AppendCsi(step, dc, 'C');
+        else AppendCsi(step, -dc, 'D');
+        if (step.size() < h.size()) h = step;
+      }
+      rel += h;
+    }
+    if (rel.size() < best.size()) best = rel;
+  }
+  out += best;
+  curCol_ = col;
+  curRow_ = row;
+}
+
+void Renderer::SetAttr(std::uint8_t attr, std::string& out) {
+  if (attr_ == attr) return;
+  const int fg = attr & 15;
+  const int bg = (attr >> 4) & 7;
+  const bool blink = (attr & 0x80) != 0;
+  out += "\x1b[";
+  const bool full = attr_ < 0;
+  bool any = false;
+  auto sep = [&] {
+    if (any) out += ';';
+    any = true;
+  };
+  if (full) {
+    out += '0';
+    any = true;
+  }
+  if (full || (attr_ & 15) != fg) {
+    sep();
+    AppendForegroundParams(out, fg, mode_);
+  }
+  if (full || ((attr_ >> 4) & 7) != bg) {
+    sep();
+    AppendBackgroundParams(out, bg, mode_);
+  }
+  if (full ? blink : ((attr_ & 0x80) != 0) != blink) {
+    sep();
+    out += blink ? "5" : "25";
+  }
+  out += 'm';
+  attr_ = attr;
+}
+
+}  // namespace zor::platform::terminal

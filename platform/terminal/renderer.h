@@ -1,0 +1,56 @@
+// Brings the terminal from what it was last sent to the cell buffer: only
+// changed cells, cursor moves only where the next changed cell is not where
+// the cursor already is, SGR only for what changed, CP437 shown as UTF-8.
+// Everything goes into one string for one write().
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/screen.h"
+#include "platform/terminal/colour_map.h"
+
+namespace zor::platform::terminal {
+
+// The hardware cursor as the program wants it (1-based; shown only when
+// visible and inside 80×25).
+struct CursorState {
+  bool visible = false;
+  int col = 1;
+  int row = 1;
+  friend bool operator==(const CursorState&, const CursorState&) = default;
+};
+
+// The program's cursor from screen.h (column 81 is the parked cursor).
+CursorState ProgramCursor();
+
+class Renderer {
+ public:
+  explicit Renderer(ColourMode mode = ColourMode::kAnsi16) : mode_(mode) {}
+
+  // Appends to out what makes the terminal show cells and cursor.
+  void Render(const CellBuffer& cells, const CursorState& cursor, std::string& out);
+  // The terminal's contents, pen and cursor are unknown (start, resize,
+  // continue after a stop): the next Render repaints everything.
+  void Invalidate();
+  bool Valid() const { return known_; }
+  ColourMode Mode() const { return mode_; }
+
+ private:
+  void RenderRow(const CellBuffer& cells, int row, std::string& out);
+  void WriteCell(const Cell& cell, int col, std::string& out);
+  void MoveTo(int col, int row, std::string& out);
+  void SetAttr(std::uint8_t attr, std::string& out);
+  std::size_t GlyphBytes(std::uint8_t ch) const;
+
+  ColourMode mode_;
+  CellBuffer sent_{};
+  bool known_ = false;
+  // 0-based cursor position as the terminal has it; −1 unknown.
+  int curCol_ = -1;
+  int curRow_ = -1;
+  int attr_ = -1;         // pen as an attribute byte; −1 unknown
+  int cursorShown_ = -1;  // −1 unknown, 0 hidden, 1 shown
+};
+
+}  // namespace zor::platform::terminal

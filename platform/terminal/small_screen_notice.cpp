@@ -1,0 +1,56 @@
+#include "platform/terminal/small_screen_notice.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace zor::platform::terminal {
+namespace {
+
+std::size_t Width(const std::string& utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string TooSmallNotice(int cols, int rows) {
+  const std::string text = "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt " +
+                           std::to_string(cols) + " × " + std::to_string(rows) + ").";
+  const std::size_t width = static_cast<std::size_t>(std::max(cols, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    // "80 × 25" stays on one line where it fits.
+    if (!line.empty() && Width(line) + 1 + Width(word) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  const int top = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int row = top + static_cast<int>(i);
+    if (rows > 0 && row > rows) break;
+    const int w = static_cast<int>(Width(lines[i]));
+    const int col = std::max(1, (cols - w) / 2 + 1);
+    out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+    // A word wider than the window is cut at its edge (no autowrap).
+    out += lines[i];
+  }
+  return out;
+}
+
+}  // namespace zor::platform::terminal

@@ -1,0 +1,12 @@
+// What a terminal smaller than 80×25 shows instead of the program's screen.
+#pragma once
+
+#include <string>
+
+namespace zor::platform::terminal {
+
+// Bytes that clear the terminal and show, centred and wrapped to its width,
+// that the window is too small (with the size needed and the size it has).
+std::string TooSmallNotice(int cols, int rows);
+
+}  // namespace zor::platform::terminal

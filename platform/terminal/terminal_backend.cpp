@@ -1,0 +1,221 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/screen.h"
+#include "platform/terminal/small_screen_notice.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/terminal/terminal_signals.h"
+
+#if __has_include("platform/tone/tone_output.h")
+#include "platform/tone/tone_output.h"
+#define ZOR_TERMINAL_HAVE_TONE 1
+#endif
+
+namespace zor::platform::terminal {
+namespace {
+
+// Keys beyond this many unread ones are dropped (a runaway paste).
+constexpr std::size_t kMaxQueuedKeys = 4096;
+
+}  // namespace
+
+std::uint64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+TerminalBackend::TerminalBackend() : renderer_(DetectColourMode()) {}
+
+TerminalBackend::~TerminalBackend() { CloseSession({}); }
+
+bool TerminalBackend::Start() {
+  if (!OpenSession(STDIN_FILENO, STDOUT_FILENO)) return false;
+  in_ = STDIN_FILENO;
+  out_ = STDOUT_FILENO;
+  renderer_.Invalidate();
+  CheckSize();
+  return true;
+}
+
+void TerminalBackend::WriteOut(const std::string& bytes) {
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    const ssize_t w = write(out_, rest.data(), rest.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EAGAIN) {
+      pollfd p{out_, POLLOUT, 0};
+      poll(&p, 1, 100);
+      continue;
+    }
+    if (w <= 0) return;  // terminal gone; the hang-up is seen on input
+    rest.remove_prefix(static_cast<std::size_t>(w));
+  }
+}
+
+void TerminalBackend::CheckSize() {
+  winsize ws{};
+  if (ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
+    tooSmall_ = false;  // size unknown: assume it fits
+  } else {
+    tooSmall_ = ws.ws_col < kColumns || ws.ws_row < kRows;
+  }
+  renderer_.Invalidate();
+  if (tooSmall_) ShowTooSmallNotice(ws.ws_col, ws.ws_row);
+}
+
+void TerminalBackend::ShowTooSmallNotice(int cols, int rows) {
+  WriteOut(TooSmallNotice(cols, rows));
+}
+
+void TerminalBackend::HandleSignals() {
+  const SignalEvents events = TakeSignalEvents();
+  if (events.continued || events.resized) CheckSize();
+}
+
+void TerminalBackend::Present() {
+  HandleSignals();
+  if (tooSmall_) return;
+  const CursorState cursor = ProgramCursor();
+  if (renderer_.Valid() && ScreenGeneration() == shownGeneration_ && cursor == shownCursor_) return;
+  frame_.clear();
+  if (!renderer_.Valid()) frame_ += "\x1b[0m\x1b[H\x1b[2J";
+  renderer_.Render(Cells(), cursor, frame_);
+  shownGeneration_ = ScreenGeneration();
+  shownCursor_ = cursor;
+  if (!frame_.empty()) WriteOut(frame_);
+}
+
+void TerminalBackend::TerminalLost() {
+  // Nobody is there to answer; end as a hang-up would.
+  Restore({});
+  std::exit(1);
+}
+
+void TerminalBackend::ReadInput() {
+  char buf[512];
+  for (;;) {
+    const ssize_t n = read(in_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) break;
+    if (n < 0) TerminalLost();
+    if (n == 0) break;  // raw mode with VMIN 0: nothing waiting
+    decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicMs());
+    if (static_cast<std::size_t>(n) < sizeof buf) break;
+  }
+  TakeEvents();
+}
+
+void TerminalBackend::TakeEvents() {
+  InputEvent e;
+  while (decoder_.Next(e, MonotonicMs())) {
+    if (e.type == InputEvent::Type::kKey) {
+      if (keys_.size() < kMaxQueuedKeys) keys_.push_back(e.key);
+      continue;
+    }
+    // Keep every change of the buttons for the polls to see; movements with
+    // the same buttons only move the last entry.
+    if (!mouseQueue_.empty() && mouseQueue_.back().buttons == e.mouse.buttons) {
+      mouseQueue_.back() = e.mouse;
+    } else if (mouseQueue_.empty() && e.mouse.buttons == mouse_.buttons) {
+      mouse_ = e.mouse;
+    } else {
+      mouseQueue_.push_back(e.mouse);
+    }
+  }
+}
+
+bool TerminalBackend::PollKey(KeyStroke& key) {
+  HandleSignals();
+  ReadInput();
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  return true;
+}
+
+MouseReport TerminalBackend::Mouse() {
+  HandleSignals();
+  ReadInput();
+  if (!mouseQueue_.empty()) {
+    mouse_ = mouseQueue_.front();
+    mouseQueue_.pop_front();
+  }
+  return mouse_;
+}
+
+void TerminalBackend::Idle() {
+  Present();
+  int timeout = kIdleWaitMs;
+  const int pending = decoder_.MsUntilResolved(MonotonicMs());
+  if (pending >= 0 && pending < timeout) timeout = pending;
+  if (!keys_.empty() || !mouseQueue_.empty()) timeout = 0;
+  pollfd fds[2] = {{in_, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+  const int rc = poll(fds, WakeFd() >= 0 ? 2 : 1, timeout);
+  if (rc > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN)) TerminalLost();
+  ReadInput();
+  HandleSignals();
+}
+
+void TerminalBackend::Sound(unsigned hz) {
+#ifdef ZOR_TERMINAL_HAVE_TONE
+  tone::ToneStart(hz);
+#else
+  (void)hz;
+#endif
+}
+
+void TerminalBackend::NoSound() {
+#ifdef ZOR_TERMINAL_HAVE_TONE
+  tone::ToneStop();
+#endif
+}
+
+void TerminalBackend::Delay(unsigned ms) {
+  Present();
+  timespec until{};
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  until.tv_sec += static_cast<time_t>(ms / 1000);
+  until.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+  if (until.tv_nsec >= 1000000000L) {
+    until.tv_sec += 1;
+    until.tv_nsec -= 1000000000L;
+  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+  HandleSignals();
+}
+
+DateTime TerminalBackend::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const time_t t = ts.tv_sec;
+  tm local{};
+  localtime_r(&t, &local);
+  DateTime d;
+  d.year = local.tm_year + 1900;
+  d.month = local.tm_mon + 1;
+  d.day = local.tm_mday;
+  d.dayOfWeek = local.tm_wday;
+  d.hour = local.tm_hour;
+  d.minute = local.tm_min;
+  d.second = local.tm_sec;
+  d.hundredths = static_cast<int>(ts.tv_nsec / 10000000L);
+  return d;
+}
+
+void TerminalBackend::Restore(std::string_view lastWords) {
+  NoSound();
+  CloseSession(lastWords);
+}
+
+void TerminalBackend::Exit(int code) { std::exit(code); }
+
+}  // namespace zor::platform::terminal

@@ -1,0 +1,70 @@
+// The PC on a real terminal: the cell buffer shown through the renderer,
+// keys and mouse from the input decoder, tones through the tone output,
+// real delays, local time. Waiting costs no CPU: Idle() sleeps in poll() on
+// the terminal and the signal pipe.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/renderer.h"
+
+namespace zor::platform::terminal {
+
+class TerminalBackend final : public Backend {
+ public:
+  // How long Idle() waits for input at most.
+  static constexpr int kIdleWaitMs = 10;
+
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // Sets the terminal up (raw mode, alternate screen, mouse, hidden cursor).
+  // False if standard input or output is no terminal.
+  bool Start();
+
+  void Present() override;
+  bool PollKey(KeyStroke& key) override;
+  void Idle() override;
+  bool MousePresent() override { return true; }
+  MouseReport Mouse() override;
+  void SetMouseCursorVisible(bool visible) override { mouseCursorVisible_ = visible; }
+  void Sound(unsigned hz) override;
+  void NoSound() override;
+  void Delay(unsigned ms) override;
+  DateTime Now() override;
+  void Restore(std::string_view lastWords) override;
+  [[noreturn]] void Exit(int code) override;
+
+ private:
+  void ReadInput();
+  void TakeEvents();
+  void HandleSignals();
+  void CheckSize();
+  void ShowTooSmallNotice(int cols, int rows);
+  void WriteOut(const std::string& bytes);
+  void TerminalLost();
+
+  int in_ = -1;
+  int out_ = -1;
+  InputDecoder decoder_;
+  Renderer renderer_;
+  std::string frame_;
+  std::deque<KeyStroke> keys_;
+  std::deque<MouseReport> mouseQueue_;  // button changes not yet seen
+  MouseReport mouse_;
+  bool mouseCursorVisible_ = false;
+  bool tooSmall_ = false;
+  std::uint64_t shownGeneration_ = ~0ULL;
+  CursorState shownCursor_;
+};
+
+// Milliseconds of the monotonic clock.
+std::uint64_t MonotonicMs();
+
+}  // namespace zor::platform::terminal

@@ -1,0 +1,108 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal/raw_mode.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace zor::platform::terminal {
+namespace {
+
+bool open = false;
+int inFd = -1;
+int outFd = -1;
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t w = write(fd, bytes.data(), bytes.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(w));
+  }
+}
+
+long NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+void CloseAtExit() { CloseSession({}); }
+
+}  // namespace
+
+bool OpenSession(int in, int out) {
+  if (open) return true;
+  if (!isatty(in) || !isatty(out)) return false;
+  if (!EnterRawMode(in)) return false;
+  inFd = in;
+  outFd = out;
+  std::string restore = "\x18";
+  restore += kMouseOffBytes;
+  restore += kScreenRestoreBytes;
+  SetRestoreBytes(restore);
+  SetSetupBytes(kSetupBytes);
+  SetExitHook(&CloseAtExit);
+  InstallTerminalSignals();
+  WriteAll(outFd, kSetupBytes);
+  open = true;
+  return true;
+}
+
+bool SessionOpen() { return open; }
+int SessionInFd() { return inFd; }
+int SessionOutFd() { return outFd; }
+
+void DrainUntilCursorReport(int fd, int timeoutMs) {
+  const long deadline = NowMs() + timeoutMs;
+  // State of the search for ESC [ digits ; digits R.
+  int state = 0;
+  char buf[256];
+  for (;;) {
+    const long left = deadline - NowMs();
+    if (left <= 0) return;
+    pollfd p{fd, POLLIN, 0};
+    const int rc = poll(&p, 1, static_cast<int>(left));
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      const char c = buf[i];
+      switch (state) {
+        case 0: state = c == '\x1b' ? 1 : 0; break;
+        case 1: state = c == '[' ? 2 : (c == '\x1b' ? 1 : 0); break;
+        case 2: state = (c >= '0' && c <= '9') ? 2 : (c == ';' ? 3 : (c == '\x1b' ? 1 : 0)); break;
+        case 3:
+          if (c == 'R') return;
+          state = (c >= '0' && c <= '9') ? 3 : (c == '\x1b' ? 1 : 0);
+          break;
+      }
+    }
+  }
+}
+
+void CloseSession(std::string_view lastWordsCp437) {
+  if (open) {
+    open = false;
+    // Mouse off first, then wait for whatever the terminal still had on its
+    // way (a report of the last movement) so it does not reach the shell.
+    std::string off(kMouseOffBytes);
+    off += "\x1b[6n";
+    WriteAll(outFd, off);
+    if (RawModeActive()) DrainUntilCursorReport(inFd, 200);
+    SetRestoreBytes(kScreenRestoreBytes);
+    RestoreTerminalNow();
+    RemoveTerminalSignals();
+  }
+  if (!lastWordsCp437.empty() && outFd >= 0) WriteAll(outFd, Cp437ToUtf8(lastWordsCp437, true));
+}
+
+}  // namespace zor::platform::terminal

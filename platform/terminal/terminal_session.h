@@ -1,0 +1,41 @@
+// The terminal's life cycle around a full-screen program: raw mode,
+// alternate screen, autowrap off, hidden cursor and mouse reporting at the
+// start; on every way out (normal end, exit(), ending and crash signals) all
+// of it undone, and on SIGTSTP/SIGCONT undone and done again.
+#pragma once
+
+#include <string_view>
+
+namespace zor::platform::terminal {
+
+// Terminal setup written at the start and again after a stop.
+inline constexpr std::string_view kSetupBytes =
+    "\x1b[?1049h"   // alternate screen
+    "\x1b[?7l"      // no autowrap, so the last cell never scrolls
+    "\x1b[?25l"     // hidden cursor
+    "\x1b[?1002h"   // mouse: button-event tracking
+    "\x1b[?1006h";  // mouse: SGR coordinates
+// Mouse reporting off; first at the end, so no report reaches the shell.
+inline constexpr std::string_view kMouseOffBytes = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// The rest of the restore; after a CAN that cancels a sequence half sent.
+inline constexpr std::string_view kScreenRestoreBytes = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+// Enters the session on the terminal inFd/outFd. False if they are no
+// terminal or raw mode cannot be set.
+bool OpenSession(int inFd, int outFd);
+bool SessionOpen();
+int SessionInFd();
+int SessionOutFd();
+
+// Ends the session: mouse reporting off, the terminal's pending input
+// drained (cursor report asked for, read until it comes or 200 ms), screen
+// and termios settings restored. Then lastWords (CP437) are written on the
+// normal screen as UTF-8. Idempotent; lastWords are written even when the
+// session has already ended.
+void CloseSession(std::string_view lastWordsCp437);
+
+// Reads and drops what the terminal sends until its answer to a cursor
+// position request (ESC [ row ; col R) or the time is up.
+void DrainUntilCursorReport(int inFd, int timeoutMs);
+
+}  // namespace zor::platform::terminal
