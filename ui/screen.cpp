@@ -1,6 +1,7 @@
 #include "ui/screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <list>
 #include <malloc.h>
 #include <memory>
@@ -116,7 +117,17 @@ void Poll() {
 
 std::size_t LargestFreeBlockNow() {
 #ifdef ZOR_UI_HAVE_PLATFORM_MEMORY
-  return platform::LargestFreeBlock();
+  // The figure comes from the kernel's files and costs more than drawing a
+  // window; it is asked again after a quarter of a second.
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point askedAt{};
+  static std::size_t figure = 0;
+  const Clock::time_point now = Clock::now();
+  if (figure == 0 || now - askedAt > std::chrono::milliseconds(250)) {
+    figure = platform::LargestFreeBlock();
+    askedAt = now;
+  }
+  return figure;
 #else
   // Without the platform's figure: the heap can always grow here.
   return static_cast<std::size_t>(-1);
@@ -379,7 +390,12 @@ void DrawDesktop() {
 }
 
 void CheckMemory(std::size_t n) {
-  if (LargestFreeBlockNow() < n) HeapStop();
+  if (LargestFreeBlockNow() >= n) return;
+#ifdef ZOR_UI_HAVE_PLATFORM_MEMORY
+  // Only a fresh figure stops the program.
+  if (platform::LargestFreeBlock() >= n) return;
+#endif
+  HeapStop();
 }
 
 bool KeyWaiting() {
