@@ -20,7 +20,7 @@ namespace {
 
 using platform::headless::HeadlessBackend;
 
-constexpr std::uint8_t kAltP = 25, kAltH = 35, kAltO = 24;
+constexpr std::uint8_t kAltP = 25, kAltT = 20, kAltH = 35, kAltO = 24;
 const char* const kStatus = "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.";
 const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
 
@@ -238,6 +238,20 @@ TEST_F(AnalyseSession, WithoutSuperuserTheProgrammMenuHasThreeItems) {
   Exit(session);
   EXPECT_EQ(RunAnalyse(session, {}), 0);
 }
+
+#ifdef ZOR_HAVE_START_TEST
+TEST_F(AnalyseSession, DurchfuehrenStartsTheTest) {
+  // no one registered yet: the test begins with the form for a new person
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltT)
+      .ExpectText(" Durchführen ")
+      .Type("d")
+      .ExpectText("Bitte geben Sie Ihren Namen")
+      .Stop();
+  EXPECT_EQ(RunAnalyse(session, {}), HeadlessBackend::kStopped);
+}
+#endif
 
 #ifdef ZOR_HAVE_PRINTER
 TEST_F(AnalyseSession, PrinterSettingsAreSavedBeforeTheLastAboutBox) {
