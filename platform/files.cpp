@@ -160,7 +160,8 @@ FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
   const std::string path = HostPath(cp437Name);
   if (path.empty()) return Err(EINVAL);
   const bool existed = FileExists(cp437Name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  // Non-blocking, so that a FIFO of that name fails instead of hanging.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return Err(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

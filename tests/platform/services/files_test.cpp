@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +101,22 @@ TEST(Files, BadNamesAndDirectoriesAreRefusedWithoutTouchingAnything) {
   EXPECT_TRUE(IsDirectory("SUB"));
   EXPECT_TRUE(std::filesystem::is_empty("SUB"));
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"SUB"});
+}
+
+// Special files in the place of a data file neither hang nor get data.
+TEST(Files, FifoInPlaceOfADataFileFailsAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("F.DAT", 0600), 0);
+  std::string bytes;
+  EXPECT_FALSE(ReadWholeFile("F.DAT", bytes).ok());
+  EXPECT_FALSE(AppendToFile("F.DAT", "x").ok());
+  EXPECT_FALSE(TruncateFile("F.DAT", 0).ok());
+  const int reader = ::open("F.DAT", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(AppendToFile("F.DAT", "x").error, EINVAL);
+  char c = 0;
+  EXPECT_LE(::read(reader, &c, 1), 0);  // nothing was written into it
+  ::close(reader);
 }
 
 TEST(Files, ReplaceKeepsPermissionsOfTheReplacedFile) {
