@@ -1,4 +1,4 @@
-// The model table against the listing of the printer manual's notation:
+// The model table against an independent listing in mnemonic notation:
 // control bytes by their ASCII names (ESC, NUL, SOH, … SP), printable
 // characters for themselves, "—" for nothing. A wrong byte anywhere fails.
 #include <gtest/gtest.h>
