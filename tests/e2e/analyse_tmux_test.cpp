@@ -24,7 +24,7 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
@@ -51,7 +51,7 @@ class Tmux {
   Tmux& operator=(const Tmux&) = delete;
 
   std::string Cmd(const std::string& args) {
-    return Run("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " " + args + " 2>&1");
+    return Shell("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " " + args + " 2>&1");
   }
   std::string Screen() { return Cmd("capture-pane -p -t t"); }
   void Keys(const std::string& keys) { Cmd("send-keys -t t " + keys); }
@@ -131,15 +131,15 @@ TEST(AnalyseInTmux, UsagePageStaysReadable) {
   std::random_device rd;
   const std::string socket = "zor-analyse-usage-" + std::to_string(getpid()) + "-" + std::to_string(rd());
   const std::string tmux = "LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket + " ";
-  Run(tmux + "-f /dev/null new-session -d -x 80 -y 25 -s t " +
+  Shell(tmux + "-f /dev/null new-session -d -x 80 -y 25 -s t " +
       Quote("cd " + Quote(runDir.string()) + " && ./analyse /? ; sleep 30") + " 2>&1");
   std::string screen;
   for (int i = 0; i < 200; ++i) {
-    screen = Run(tmux + "capture-pane -p -t t 2>&1");
+    screen = Shell(tmux + "capture-pane -p -t t 2>&1");
     if (screen.find("schaltet den Ton") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  Run(tmux + "kill-server 2>&1");
+  Shell(tmux + "kill-server 2>&1");
   EXPECT_NE(screen.find("*** ZOR - Persönlichkeitsanalyse Version 1.01 ***"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Mögliche Kommandozeilenparameter sind:"), std::string::npos) << screen;
   EXPECT_NE(screen.find("/? oder /H   zeigt diese Seite"), std::string::npos) << screen;
