@@ -1,14 +1,18 @@
 #include "platform/memory.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -19,88 +23,107 @@ namespace {
 
 constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max();
 
+// A small kernel file in one go (the figures are asked often; no streams).
+bool ReadSmallFile(const char* path, std::string& text) {
+  text.clear();
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > 65536) break;
+  }
+  ::close(fd);
+  return !text.empty();
+}
+
+// The number after `key` in the text, or kUnknown.
+std::size_t NumberAfter(const std::string& text, const char* key) {
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return kUnknown;
+  const char* p = text.c_str() + at + std::strlen(key);
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(p, &end, 10);
+  return end == p ? kUnknown : static_cast<std::size_t>(v);
+}
+
 // "MemAvailable:  123456 kB" from /proc/meminfo.
 std::size_t MemAvailable() {
-  std::ifstream in("/proc/meminfo");
-  std::string key;
-  std::uint64_t value = 0;
-  std::string unit;
-  while (in >> key >> value) {
-    std::getline(in, unit);
-    if (key == "MemAvailable:") return static_cast<std::size_t>(value * 1024);
-  }
-  return kUnknown;
-}
-
-// The first line of a file as a number; kUnknown for "max", missing or junk.
-std::size_t NumberFile(const std::string& path) {
-  std::ifstream in(path);
   std::string text;
-  if (!std::getline(in, text) || text.empty() || text == "max") return kUnknown;
-  try {
-    std::size_t used = 0;
-    const unsigned long long v = std::stoull(text, &used);
-    return used == 0 ? kUnknown : static_cast<std::size_t>(v);
-  } catch (...) {
-    return kUnknown;
-  }
+  if (!ReadSmallFile("/proc/meminfo", text)) return kUnknown;
+  const std::size_t kb = NumberAfter(text, "MemAvailable:");
+  return kb == kUnknown ? kUnknown : kb * 1024;
 }
 
-// This process's cgroup (v2 "0::/path", or the v1 memory controller).
-std::string CgroupPath(bool& v2) {
-  std::ifstream in("/proc/self/cgroup");
-  std::string line;
-  std::string v1path;
-  while (std::getline(in, line)) {
-    if (line.rfind("0::", 0) == 0) {
-      v2 = true;
-      return line.substr(3);
-    }
-    const auto colon1 = line.find(':');
-    const auto colon2 = line.find(':', colon1 + 1);
-    if (colon1 == std::string::npos || colon2 == std::string::npos) continue;
-    std::stringstream controllers(line.substr(colon1 + 1, colon2 - colon1 - 1));
-    std::string c;
-    while (std::getline(controllers, c, ','))
-      if (c == "memory") v1path = line.substr(colon2 + 1);
-  }
-  v2 = false;
-  return v1path;
+// A file holding one number; kUnknown for "max", missing or junk.
+std::size_t NumberFile(const std::string& path) {
+  std::string text;
+  if (!ReadSmallFile(path.c_str(), text) || text.rfind("max", 0) == 0) return kUnknown;
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  return end == text.c_str() ? kUnknown : static_cast<std::size_t>(v);
 }
 
-// Room left under the cgroup memory limit, if there is one.
-std::size_t CgroupRoom() {
-  bool v2 = false;
-  const std::string path = CgroupPath(v2);
-  std::size_t limit = kUnknown;
-  std::size_t usage = kUnknown;
-  if (v2) {
-    // Limits can be set on any ancestor; the tightest one counts.
-    std::string p = path;
-    for (;;) {
-      const std::string dir = "/sys/fs/cgroup" + (p == "/" ? std::string() : p);
-      const std::size_t l = NumberFile(dir + "/memory.max");
-      if (l != kUnknown) {
-        const std::size_t u = NumberFile(dir + "/memory.current");
-        const std::size_t room = (u == kUnknown || u >= l) ? (u == kUnknown ? l : 0) : l - u;
-        if (limit == kUnknown || room < limit) limit = room;
+// The memory limit files of this process's cgroup and of its ancestors
+// (a limit on any of them holds): pairs of limit and usage file. Found once;
+// a process does not change its cgroup.
+const std::vector<std::pair<std::string, std::string>>& CgroupLimitFiles() {
+  static const std::vector<std::pair<std::string, std::string>> files = [] {
+    std::vector<std::pair<std::string, std::string>> found;
+    std::string text;
+    if (!ReadSmallFile("/proc/self/cgroup", text)) return found;
+    std::string v2path, v1path;
+    bool v2 = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      start = end + 1;
+      if (line.rfind("0::", 0) == 0) {
+        v2 = true;
+        v2path = line.substr(3);
+        continue;
       }
+      const auto c1 = line.find(':');
+      const auto c2 = c1 == std::string::npos ? c1 : line.find(':', c1 + 1);
+      if (c2 == std::string::npos) continue;
+      const std::string controllers = "," + line.substr(c1 + 1, c2 - c1 - 1) + ",";
+      if (controllers.find(",memory,") != std::string::npos) v1path = line.substr(c2 + 1);
+    }
+    // Walk from the process's cgroup up to the root of the hierarchy.
+    const bool useV1 = !v1path.empty();
+    if (!useV1 && !v2) return found;
+    const std::string base = useV1 ? "/sys/fs/cgroup/memory" : "/sys/fs/cgroup";
+    const char* limitName = useV1 ? "/memory.limit_in_bytes" : "/memory.max";
+    const char* usageName = useV1 ? "/memory.usage_in_bytes" : "/memory.current";
+    std::string p = useV1 ? v1path : v2path;
+    for (;;) {
+      const std::string dir = base + (p == "/" ? std::string() : p);
+      if (::access((dir + limitName).c_str(), R_OK) == 0) found.emplace_back(dir + limitName, dir + usageName);
       if (p.empty() || p == "/") break;
       const auto slash = p.find_last_of('/');
-      p = slash == 0 || slash == std::string::npos ? "/" : p.substr(0, slash);
+      p = (slash == 0 || slash == std::string::npos) ? "/" : p.substr(0, slash);
     }
-    return limit;
+    return found;
+  }();
+  return files;
+}
+
+// Room left under the tightest cgroup memory limit, if there is one.
+std::size_t CgroupRoom() {
+  std::size_t room = kUnknown;
+  for (const auto& [limitFile, usageFile] : CgroupLimitFiles()) {
+    const std::size_t limit = NumberFile(limitFile);
+    // v1 says "no limit" with a huge page-aligned number.
+    if (limit == kUnknown || limit >= (std::size_t{1} << 60)) continue;
+    const std::size_t usage = NumberFile(usageFile);
+    const std::size_t left = usage == kUnknown ? limit : (usage >= limit ? 0 : limit - usage);
+    room = std::min(room, left);
   }
-  if (path.empty()) return kUnknown;
-  for (const std::string& dir : {"/sys/fs/cgroup/memory" + path, std::string("/sys/fs/cgroup/memory")}) {
-    limit = NumberFile(dir + "/memory.limit_in_bytes");
-    usage = NumberFile(dir + "/memory.usage_in_bytes");
-    if (limit != kUnknown) break;
-  }
-  // v1 reports "no limit" as a huge page-aligned number.
-  if (limit == kUnknown || limit >= (std::size_t{1} << 60)) return kUnknown;
-  if (usage == kUnknown) return limit;
-  return usage >= limit ? 0 : limit - usage;
+  return room;
 }
 
 // Room left under an rlimit, given what the process already uses of it.
@@ -111,19 +134,23 @@ std::size_t RlimitRoom(int resource, std::size_t used) {
   return used >= cur ? 0 : cur - used;
 }
 
-// Virtual size and data (+ stack) size of the process, from /proc/self/status.
+// Virtual size and data (+ stack) size of the process: fields 1 and 6 of
+// /proc/self/statm, in pages.
 void ProcessSizes(std::size_t& vmSize, std::size_t& vmData) {
   vmSize = vmData = 0;
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::stringstream s(line);
-    std::string key;
-    std::uint64_t kb = 0;
-    s >> key >> kb;
-    if (key == "VmSize:") vmSize = static_cast<std::size_t>(kb * 1024);
-    if (key == "VmData:") vmData = static_cast<std::size_t>(kb * 1024);
+  std::string text;
+  if (!ReadSmallFile("/proc/self/statm", text)) return;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const char* p = text.c_str();
+  std::size_t fields[7] = {};
+  for (std::size_t& f : fields) {
+    char* end = nullptr;
+    f = static_cast<std::size_t>(std::strtoull(p, &end, 10));
+    if (end == p) return;
+    p = end;
   }
+  vmSize = fields[0] * page;
+  vmData = fields[5] * page;
 }
 
 // Free bytes inside the C library's own heap, which come at no cost.
@@ -153,7 +180,7 @@ std::size_t TotalFreeMemory() {
 
 std::size_t LargestFreeBlock() {
   // One block comes from fresh pages or from the heap's free space, not both.
-  const std::size_t biggest = static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max());
+  const auto biggest = static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max());
   return std::max<std::size_t>(std::min(std::max(Room(), HeapFree()), biggest), 1);
 }
 
