@@ -2,8 +2,10 @@
 // with the printer settings at their defaults and no fake device left over.
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "analyse/printer/printer.h"
 #include "platform/devices.h"
