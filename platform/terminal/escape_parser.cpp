@@ -4,6 +4,7 @@ namespace zor::platform::terminal {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
+constexpr std::size_t kGiveUpLength = 4096;
 
 bool IsFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool IsIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
@@ -50,11 +51,16 @@ ParseStatus ParseEscape(std::string_view bytes, EscapeSequence& seq) {
   bool inParam = false;
   bool sawIntermediate = false;
   for (; i < bytes.size(); ++i) {
-    if (i >= kMaxSequenceLength) {
-      seq.length = i;
-      return ParseStatus::kInvalid;
-    }
     b = static_cast<unsigned char>(bytes[i]);
+    if (i >= kMaxSequenceLength) {
+      // Junk: skip to its end (or give up on a flood of parameter bytes).
+      if (IsFinal(b) || i >= kGiveUpLength) {
+        seq.length = i + 1;
+        return ParseStatus::kInvalid;
+      }
+      if ((b >= 0x30 && b <= 0x3F) || IsIntermediate(b)) continue;
+      return Broken(bytes, i, seq);
+    }
     if (b >= '0' && b <= '9' && !sawIntermediate) {
       if (!inParam) {
         inParam = true;

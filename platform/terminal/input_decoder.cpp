@@ -56,12 +56,9 @@ class StepDecoder {
   Step Escape() {
     if (bytes_.size() < 2) return timedOut_ ? KeyStep(1, PlainKey(kEsc)) : Step{};
     const auto b1 = static_cast<unsigned char>(bytes_[1]);
-    if (b1 == '[' || b1 == 'O') {
-      Step s = Sequence(0, 0);
-      // ESC O alone, left waiting: Alt-O.
-      if (s.consumed == 0 && timedOut_ && b1 == 'O' && bytes_.size() == 2) return KeyStep(2, *AltKey('O'));
-      return s;
-    }
+    // ESC O alone, left waiting: Alt-O.
+    if (b1 == 'O' && bytes_.size() == 2 && timedOut_) return KeyStep(2, *AltKey('O'));
+    if (b1 == '[' || b1 == 'O') return Sequence(0, 0);
     if (b1 == kEsc) {
       // ESC ESC [ … is Alt with a special key (rxvt); otherwise the first ESC
       // is an Esc key of its own.
@@ -121,10 +118,14 @@ class StepDecoder {
   Step Utf8(unsigned char b) {
     const std::size_t len = Utf8Length(b);
     if (len == 0) return MetaOrDrop(b);
-    // A meta byte followed by something that does not continue it.
+    // A meta byte is followed by something that does not continue it; a
+    // character cut short is dropped with what came of it.
     for (std::size_t k = 1; k < len && k < bytes_.size(); ++k)
-      if ((static_cast<unsigned char>(bytes_[k]) & 0xC0) != 0x80) return MetaOrDrop(b);
-    if (bytes_.size() < len) return timedOut_ ? MetaOrDrop(b) : Step{};
+      if ((static_cast<unsigned char>(bytes_[k]) & 0xC0) != 0x80) return k == 1 ? MetaOrDrop(b) : DropStep(k);
+    if (bytes_.size() < len) {
+      if (!timedOut_) return Step{};
+      return bytes_.size() == 1 ? MetaOrDrop(b) : DropStep(bytes_.size());
+    }
     std::size_t i = 0;
     const char32_t cp = DecodeUtf8(bytes_.substr(0, len), i);
     if (i != len) return MetaOrDrop(b);  // overlong or out of range

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/input_decoder.h"
+
+namespace zor::platform {
+// Readable keys in failure messages.
+inline void PrintTo(const KeyStroke& k, std::ostream* os) { *os << "(" << int(k.ch) << "," << int(k.scan) << ")"; }
+}  // namespace zor::platform
+
+namespace zor::platform::terminal {
+namespace {
+
+using Keys = std::vector<KeyStroke>;
+
+KeyStroke E(std::uint8_t scan) { return {0, scan}; }
+KeyStroke K(std::uint8_t ch, std::uint8_t scan = 0) { return {ch, scan}; }
+
+// Every key event the decoder gives for the bytes, once all waits are over.
+Keys Decode(InputDecoder& d, std::uint64_t at = 10'000) {
+  Keys keys;
+  InputEvent e;
+  while (d.Next(e, at))
+    if (e.type == InputEvent::Type::kKey) keys.push_back(e.key);
+  return keys;
+}
+
+Keys DecodeWhole(const std::string& bytes) {
+  InputDecoder d;
+  d.Feed(bytes, 0);
+  return Decode(d);
+}
+
+// The same bytes arriving one at a time, quicker than the Esc wait.
+Keys DecodeBytewise(const std::string& bytes) {
+  InputDecoder d;
+  for (char c : bytes) d.Feed(std::string(1, c), 0);
+  return Decode(d);
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  Keys keys;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class KeyTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KeyTable, WholeAndInPieces) {
+  const Case& c = GetParam();
+  EXPECT_EQ(DecodeWhole(c.bytes), c.keys) << c.what;
+  EXPECT_EQ(DecodeBytewise(c.bytes), c.keys) << c.what << " (byte by byte)";
+}
+
+const Case kCases[] = {
+    // Plain keys.
+    {"Enter", "\r", {K(13, 28)}},
+    {"Tab", "\t", {K(9, 15)}},
+    {"Backspace 127", "\x7f", {K(8, 14)}},
+    {"Backspace 8", "\b", {K(8, 14)}},
+    {"lone Esc", "\x1b", {K(27, 1)}},
+    {"space and letters", " aZ", {K(' ', 57), K('a'), K('Z')}},
+    {"Ctrl-A", "\x01", {K(1, 30)}},
+    // UTF-8 → CP437.
+    {"umlauts", "äöüÄÖÜß", {K(132), K(148), K(129), K(142), K(153), K(154), K(225)}},
+    {"box drawing and blocks", "═░", {K(205), K(176)}},
+    {"no CP437 form is dropped", "a\xe2\x82\xbf" "b", {K('a'), K('b')}},  // ₿
+    {"invalid UTF-8 continuation alone", "a\x80" "b", {K('a'), K('b')}},
+    {"overlong encoding", "\xc0\xaf" "x", {K('x')}},
+    {"truncated sequence then ASCII", "\xe2\x82" "x", {K('x')}},
+    {"truncated sequence at the end", "x\xe2\x82", {K('x')}},
+    // xterm / VTE cursor block.
+    {"arrows CSI", "\x1b[A\x1b[B\x1b[D\x1b[C", {E(72), E(80), E(75), E(77)}},
+    {"arrows SS3", "\x1bOA\x1bOB\x1bOD\x1bOC", {E(72), E(80), E(75), E(77)}},
+    {"Home End CSI", "\x1b[H\x1b[F", {E(71), E(79)}},
+    {"Home End SS3", "\x1bOH\x1bOF", {E(71), E(79)}},
+    {"Home End tilde (tmux, screen, console)", "\x1b[1~\x1b[4~", {E(71), E(79)}},
+    {"Home End rxvt", "\x1b[7~\x1b[8~", {E(71), E(79)}},
+    {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {E(73), E(81), E(82), E(83)}},
+    {"Ctrl-Left Ctrl-Right xterm", "\x1b[1;5D\x1b[1;5C", {E(115), E(116)}},
+    {"Ctrl-Left Ctrl-Right rxvt", "\x1bOd\x1bOc", {E(115), E(116)}},
+    {"Ctrl-Home Ctrl-End Ctrl-PgUp Ctrl-PgDn", "\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {E(119), E(117), E(132), E(118)}},
+    {"Ctrl-Home rxvt", "\x1b[7^", {E(119)}},
+    {"Alt-Up xterm", "\x1b[1;3A", {E(152)}},
+    {"Alt-Left rxvt (ESC prefix)", "\x1b\x1b[D", {E(155)}},
+    {"Shift-Up xterm is Up", "\x1b[1;2A", {E(72)}},
+    {"Shift-Up rxvt is Up", "\x1b[a", {E(72)}},
+    {"Shift-Tab", "\x1b[Z", {E(15)}},
+    // Function keys.
+    {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {E(59), E(60), E(61), E(62)}},
+    {"F1-F4 rxvt", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {E(59), E(60), E(61), E(62)}},
+    {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {E(59), E(60), E(61), E(62), E(63)}},
+    {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", {E(63), E(64), E(65), E(66), E(67), E(68)}},
+    {"F11 F12", "\x1b[23~\x1b[24~", {E(133), E(134)}},
+    {"Shift-F1 xterm", "\x1b[1;2P", {E(84)}},
+    {"Ctrl-F5 xterm", "\x1b[15;5~", {E(98)}},
+    {"Alt-F10 xterm", "\x1b[21;3~", {E(113)}},
+    {"Shift-F3 old xterm", "\x1bO2R", {E(86)}},
+    {"Shift-F5 rxvt / console", "\x1b[28~", {E(88)}},
+    {"Ctrl-F1 rxvt", "\x1b[11^", {E(94)}},
+    {"Shift-F12 rxvt", "\x1b[24$", {E(136)}},
+    {"Ctrl-Shift-Del rxvt", "\x1b[3@", {E(147)}},
+    // Alt letters.
+    {"Alt-Q W E by ESC prefix", "\x1bq\x1bw\x1b" "e", {E(16), E(17), E(18)}},
+    {"Alt-A S D", "\x1b" "a\x1bs\x1b" "d", {E(30), E(31), E(32)}},
+    {"Alt-Z X C V B N M", "\x1bz\x1bx\x1b" "c\x1bv\x1b" "b\x1bn\x1bm", {E(44), E(45), E(46), E(47), E(48), E(49), E(50)}},
+    {"Alt upper case", "\x1bQ\x1bM", {E(16), E(50)}},
+    {"Alt-O after the wait", "\x1bO", {E(24)}},
+    {"Alt-digits", "\x1b" "1\x1b" "0", {E(120), E(129)}},
+    {"8-bit meta Alt-a", "\xe1", {E(30)}},
+    {"8-bit meta Alt-x then text", "\xf8" "a", {E(45), K('a')}},
+    {"8-bit meta Alt-A", "\xc1", {E(30)}},
+    {"Esc Esc", "\x1b\x1b", {K(27, 1), K(27, 1)}},
+    {"Esc then Up", "\x1b\x1b[A", {E(152)}},
+    // Application keypad.
+    {"keypad Enter and digits", "\x1bOM\x1bOp\x1bOy", {K(13, 28), K('0'), K('9')}},
+    // Junk: dropped whole, nothing leaks.
+    {"unknown CSI", "\x1b[99~x", {K('x')}},
+    {"private reply", "\x1b[?1;2c" "x", {K('x')}},
+    {"cursor report", "\x1b[24;80R" "x", {K('x')}},
+    {"focus event", "\x1b[I\x1b[O" "x", {K('x')}},
+    {"CSI with intermediates", "\x1b[1 q" "x", {K('x')}},
+    {"broken CSI then ESC", "\x1b[1;\x1b[A", {E(72)}},
+    {"control byte inside CSI", "\x1b[1\x01x", {K('x')}},
+    {"unfinished CSI at the end", "x\x1b[1;5", {K('x')}},
+    {"over-long sequence", "\x1b[" + std::string(100, '1') + "~x", {K('x')}},
+    {"unknown SS3", "\x1bOz" "x", {K('x')}},
+    {"Alt with a non-PC key", "\x1b!x", {K('x')}},
+    {"keypad 5 without Num Lock", "\x1b[E", {}},
+    {"mouse reports are no keys", "\x1b[<0;5;5M\x1b[<0;5;5m" "x", {K('x')}},
+    {"legacy mouse report", "\x1b[M #!x", {K('x')}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Decoder, KeyTable, ::testing::ValuesIn(kCases));
+
+TEST(Decoder, LoneEscWaitsForItsTimeout) {
+  InputDecoder d;
+  d.Feed("\x1b", 100);
+  InputEvent e;
+  EXPECT_FALSE(d.Next(e, 110));
+  EXPECT_EQ(d.MsUntilResolved(110), InputDecoder::kEscTimeoutMs - 10);
+  ASSERT_TRUE(d.Next(e, 100 + InputDecoder::kEscTimeoutMs));
+  EXPECT_EQ(e.key, K(27, 1));
+  EXPECT_EQ(d.MsUntilResolved(200), -1);
+}
+
+TEST(Decoder, SequenceSplitWithinTheWaitIsOneKey) {
+  InputDecoder d;
+  d.Feed("\x1b[1;", 100);
+  d.Feed("5", 120);
+  d.Feed("D", 140);
+  EXPECT_EQ(Decode(d, 141), Keys{E(115)});
+}
+
+TEST(Decoder, EscLongBeforeTheRestIsEscThenText) {
+  // The user pressed Esc, then typed "[A" later: not an arrow key.
+  InputDecoder d;
+  d.Feed("\x1b", 100);
+  d.Feed("[A", 100 + InputDecoder::kEscTimeoutMs + 5);
+  EXPECT_EQ(Decode(d, 1000), (Keys{K(27, 1), K('['), K('A')}));
+}
+
+TEST(Decoder, StalledSequenceIsDroppedNotLeaked) {
+  InputDecoder d;
+  d.Feed("\x1b[1;5", 0);
+  EXPECT_GT(d.MsUntilResolved(0), 0);
+  EXPECT_EQ(Decode(d, 1000), Keys{});
+  d.Feed("x", 1000);
+  EXPECT_EQ(Decode(d, 1000), Keys{K('x')});
+}
+
+TEST(Decoder, UtfCharacterSplitAcrossReads) {
+  InputDecoder d;
+  d.Feed("\xc3", 0);
+  d.Feed("\xa4", 1);
+  EXPECT_EQ(Decode(d, 2), Keys{K(132)});
+}
+
+// --- mouse -------------------------------------------------------------
+
+std::vector<MouseReport> Reports(const std::string& bytes) {
+  InputDecoder d;
+  d.Feed(bytes, 0);
+  std::vector<MouseReport> out;
+  InputEvent e;
+  while (d.Next(e, 0))
+    if (e.type == InputEvent::Type::kMouse) out.push_back(e.mouse);
+  return out;
+}
+
+struct M {
+  int buttons, x, y;
+};
+void ExpectReports(const std::string& bytes, const std::vector<M>& want) {
+  const auto got = Reports(bytes);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].buttons, want[i].buttons) << "report " << i;
+    EXPECT_EQ(got[i].x, want[i].x) << "report " << i;
+    EXPECT_EQ(got[i].y, want[i].y) << "report " << i;
+  }
+}
+
+TEST(DecoderMouse, PressDragRelease) {
+  ExpectReports("\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<0;12;6m",
+                {{1, 72, 32}, {1, 88, 40}, {0, 88, 40}});
+}
+
+TEST(DecoderMouse, ButtonsAreOneMask) {
+  // Left down, right down, left up, right up; middle is bit 2.
+  ExpectReports("\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<0;1;1m\x1b[<2;1;1m\x1b[<1;2;2M",
+                {{1, 0, 0}, {3, 0, 0}, {2, 0, 0}, {0, 0, 0}, {4, 8, 8}});
+}
+
+TEST(DecoderMouse, WheelIsNoButton) {
+  ExpectReports("\x1b[<64;3;3M\x1b[<65;4;4M", {{0, 16, 16}, {0, 24, 24}});
+}
+
+TEST(DecoderMouse, MotionWithoutButtonOnlyMoves) {
+  ExpectReports("\x1b[<0;1;1M\x1b[<35;7;7M", {{1, 0, 0}, {1, 48, 48}});
+}
+
+TEST(DecoderMouse, OutsideTheScreenIsClampedTo80x25) {
+  ExpectReports("\x1b[<0;200;90M\x1b[<0;0;0m", {{1, 632, 192}, {0, 0, 0}});
+}
+
+TEST(DecoderMouse, LegacyReports) {
+  // X10: button byte 32 + 0, column and row + 32; release is button 3.
+  ExpectReports("\x1b[M *%\x1b[M#*%", {{1, 72, 32}, {0, 72, 32}});
+}
+
+TEST(DecoderMouse, ReportSplitInPieces) {
+  InputDecoder d;
+  const std::string bytes = "\x1b[<0;10;5M";
+  for (char c : bytes) d.Feed(std::string(1, c), 0);
+  InputEvent e;
+  ASSERT_TRUE(d.Next(e, 0));
+  EXPECT_EQ(e.type, InputEvent::Type::kMouse);
+  EXPECT_EQ(e.mouse.buttons, 1);
+  EXPECT_EQ(d.MouseState().x, 72);
+}
+
+}  // namespace
+}  // namespace zor::platform::terminal

@@ -1,0 +1,228 @@
+// The renderer's output fed into libvterm, a real terminal emulator: after
+// every flush each cell there must show our cell's character and colours.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal/renderer.h"
+
+namespace zor::platform::terminal {
+namespace {
+
+class Emulator {
+ public:
+  Emulator() : vt_(vterm_new(kRows, kColumns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
+      if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursorVisible_ = val->boolean != 0;
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+
+  void Write(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  VTermScreenCell CellAt(int col, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return cell;
+  }
+  VTermPos Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+  bool CursorVisible() const { return cursorVisible_; }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool cursorVisible_ = true;
+};
+
+// Where the emulator differs from the cell buffer, as text; empty if nowhere.
+std::string Differences(const Emulator& emu, const CellBuffer& cells, ColourMode mode) {
+  std::string out;
+  int reported = 0;
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kColumns; ++col) {
+      const Cell& want = cells[static_cast<std::size_t>(row * kColumns + col)];
+      const VTermScreenCell got = emu.CellAt(col, row);
+      const char32_t ch = kCp437Unicode[want.ch];
+      bool colours = true;
+      const int fg = want.attr & 15;
+      const int bg = (want.attr >> 4) & 7;
+      if (mode == ColourMode::kTrueColor) {
+        const Rgb f = kEgaPalette[static_cast<std::size_t>(fg)];
+        const Rgb b = kEgaPalette[static_cast<std::size_t>(bg)];
+        colours = VTERM_COLOR_IS_RGB(&got.fg) && VTERM_COLOR_IS_RGB(&got.bg) && got.fg.rgb.red == f.r &&
+                  got.fg.rgb.green == f.g && got.fg.rgb.blue == f.b && got.bg.rgb.red == b.r &&
+                  got.bg.rgb.green == b.g && got.bg.rgb.blue == b.b;
+      } else {
+        colours = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg) &&
+                  got.fg.indexed.idx == AnsiColour(fg) && got.bg.indexed.idx == AnsiColour(bg);
+      }
+      const bool blink = got.attrs.blink != 0;
+      if (got.chars[0] == ch && got.width == 1 && colours && blink == ((want.attr & 0x80) != 0) && !got.attrs.bold &&
+          !got.attrs.reverse)
+        continue;
+      if (++reported <= 5)
+        out += "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1) + ": want U+" +
+               std::to_string(static_cast<unsigned>(ch)) + " attr " + std::to_string(want.attr) + ", got U+" +
+               std::to_string(got.chars[0]) + (colours ? "" : " (colours differ)") + (blink ? " blink" : "") + "\n";
+    }
+  }
+  if (reported > 5) out += std::to_string(reported) + " cells differ\n";
+  return out;
+}
+
+class RendererVterm : public ::testing::TestWithParam<ColourMode> {
+ protected:
+  // Renders, feeds the emulator, and returns the bytes sent.
+  std::size_t Flush(const CursorState& cursor = {}) {
+    std::string out;
+    renderer.Render(cells, cursor, out);
+    emu.Write(out);
+    return out.size();
+  }
+  void ExpectSame(const std::string& when) {
+    const std::string diff = Differences(emu, cells, GetParam());
+    EXPECT_TRUE(diff.empty()) << when << ":\n" << diff;
+  }
+  void Put(int col, int row, std::uint8_t ch, std::uint8_t attr) {
+    cells[static_cast<std::size_t>((row - 1) * kColumns + col - 1)] = Cell{ch, attr};
+  }
+  void Fill(int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr) {
+    for (int r = y1; r <= y2; ++r)
+      for (int c = x1; c <= x2; ++c) Put(c, r, ch, attr);
+  }
+
+  Emulator emu;
+  Renderer renderer{GetParam()};
+  CellBuffer cells{};
+};
+
+TEST_P(RendererVterm, All256CharactersAndAll128Attributes) {
+  for (int i = 0; i < kColumns * kRows; ++i)
+    cells[static_cast<std::size_t>(i)] = Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i % 128)};
+  Flush();
+  ExpectSame("first frame");
+  // The same again with characters and attributes shifted against each other.
+  for (int i = 0; i < kColumns * kRows; ++i)
+    cells[static_cast<std::size_t>(i)] =
+        Cell{static_cast<std::uint8_t>((i * 7) % 256), static_cast<std::uint8_t>((i / 3) % 128)};
+  Flush();
+  ExpectSame("second frame");
+}
+
+TEST_P(RendererVterm, BlinkIsShownAndCleared) {
+  Fill(1, 1, 80, 25, 'x', 0x9E);  // blinking yellow on blue
+  Fill(10, 10, 20, 10, 'y', 0x1E);
+  Flush();
+  ExpectSame("blink");
+  Fill(1, 1, 80, 25, 'z', 0x1E);
+  Flush();
+  ExpectSame("blink off");
+}
+
+TEST_P(RendererVterm, SeriesOfPartialUpdates) {
+  // Desktop, menu bar, status line.
+  Fill(1, 1, 80, 25, 176, 0x71);
+  Fill(1, 1, 80, 1, ' ', 0x70);
+  Fill(1, 25, 80, 25, ' ', 0x70);
+  Flush();
+  ExpectSame("desktop");
+  const CellBuffer desktop = cells;
+
+  // A framed window with a shadow.
+  Fill(20, 5, 60, 15, ' ', 0x30);
+  Fill(21, 5, 59, 5, 205, 0x30);
+  Fill(21, 15, 59, 15, 205, 0x30);
+  Put(20, 5, 201, 0x30);
+  Put(60, 5, 187, 0x30);
+  Put(20, 15, 200, 0x30);
+  Put(60, 15, 188, 0x30);
+  for (int r = 6; r <= 14; ++r) {
+    Put(20, r, 186, 0x30);
+    Put(60, r, 186, 0x30);
+    cells[static_cast<std::size_t>((r - 1) * kColumns + 60)].attr = 8;
+    cells[static_cast<std::size_t>((r - 1) * kColumns + 61)].attr = 8;
+  }
+  Flush();
+  ExpectSame("window open");
+
+  // Menu highlight moving down a list, with sparse changes in a row.
+  for (int step = 0; step < 8; ++step) {
+    Fill(22, 6 + step, 58, 6 + step, 'a' + step, 0x20);
+    if (step > 0) Fill(22, 5 + step, 58, 5 + step, 'a' + step - 1, 0x30);
+    Put(24, 6 + step, 132, 0x24);
+    Put(30, 6 + step, 148, 0x24);
+    Flush();
+    ExpectSame("highlight step " + std::to_string(step));
+  }
+
+  // The last cell of the screen, and single cells far apart.
+  Put(80, 25, 219, 0x4F);
+  Put(1, 25, 17, 0x4F);
+  Put(80, 1, 16, 0x0A);
+  Flush();
+  ExpectSame("corners");
+
+  // Window closed: the desktop comes back.
+  cells = desktop;
+  Flush();
+  ExpectSame("window closed");
+
+  // Pseudo-random scattered changes.
+  std::uint32_t seed = 12345;
+  auto rnd = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int frame = 0; frame < 40; ++frame) {
+    const int n = 1 + static_cast<int>(rnd() % 60);
+    for (int k = 0; k < n; ++k)
+      cells[rnd() % (kColumns * kRows)] = Cell{static_cast<std::uint8_t>(rnd() % 256), static_cast<std::uint8_t>(rnd() % 256)};
+    Flush();
+    ExpectSame("random frame " + std::to_string(frame));
+  }
+}
+
+TEST_P(RendererVterm, UnchangedScreenSendsNothingAndOneCellLittle) {
+  Fill(1, 1, 80, 25, 176, 0x71);
+  Flush();
+  EXPECT_EQ(Flush(), 0u);
+  Put(40, 12, 'X', 0x71);
+  EXPECT_LE(Flush(), 10u);  // a cursor move and one byte
+  ExpectSame("one cell");
+}
+
+TEST_P(RendererVterm, CursorShownOnlyWhereTheProgramShowsIt) {
+  Flush();
+  EXPECT_FALSE(emu.CursorVisible());
+  Flush(CursorState{true, 10, 5});
+  EXPECT_TRUE(emu.CursorVisible());
+  EXPECT_EQ(emu.Cursor().col, 9);
+  EXPECT_EQ(emu.Cursor().row, 4);
+  // Drawing elsewhere brings the cursor back to its place.
+  Put(70, 20, 'Q', 0x1F);
+  Flush(CursorState{true, 10, 5});
+  ExpectSame("drawn with cursor");
+  EXPECT_EQ(emu.Cursor().col, 9);
+  EXPECT_EQ(emu.Cursor().row, 4);
+  Flush(CursorState{false, 81, 25});
+  EXPECT_FALSE(emu.CursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RendererVterm, ::testing::Values(ColourMode::kAnsi16, ColourMode::kTrueColor),
+                         [](const auto& info) { return info.param == ColourMode::kAnsi16 ? "Ansi16" : "TrueColor"; });
+
+}  // namespace
+}  // namespace zor::platform::terminal
