@@ -1,0 +1,63 @@
+// The content in data/ compiles, without a single warning, and has every
+// topic the programs ask for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+#include "tools/zordata/help_source.h"
+#include "tools/zordata/katalog_source.h"
+
+namespace zor::zordata {
+namespace {
+
+using zor::testing::TempDir;
+
+const std::string kData = ZOR_DATA_DIR;
+
+std::vector<HelpTopic> CompiledTopics(const std::string& source, const std::string& base) {
+  std::ostringstream err;
+  EXPECT_EQ(CompileHelp(kData + "/help/" + source, ".", base, true, err), 0) << err.str();
+  const HelpDecodeResult r =
+      DecodeHelpFiles(TempDir::ReadFile(base + ".HIX"), TempDir::ReadFile(base + ".HLP"));
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_TRUE(r.notes.empty());
+  return r.topics;
+}
+
+bool Has(const std::vector<HelpTopic>& topics, int context) {
+  return std::any_of(topics.begin(), topics.end(),
+                     [&](const HelpTopic& t) { return t.context == context; });
+}
+
+TEST(Content, KatalogHelpHasContextZero) {
+  TempDir dir;
+  EXPECT_TRUE(Has(CompiledTopics("help.yaml", "HELP"), 0));
+}
+
+TEST(Content, AnalyseHelpHasEveryContextTheProgramUses) {
+  TempDir dir;
+  const std::vector<HelpTopic> topics = CompiledTopics("zor_help.yaml", "ZOR_HELP");
+  for (int context : {1, 10, 11, 100, 900, 901, 902, 903, 904, 906, 907, 908, 909, 1000, 1001,
+                      1100, 2000, 2020, 2030, 2040, 2050, 61000, 65000}) {
+    EXPECT_TRUE(Has(topics, context)) << "no topic for context " << context;
+  }
+  for (const HelpTopic& t : topics) {
+    EXPECT_FALSE(t.title.empty()) << t.context;
+    EXPECT_FALSE(t.lines.empty()) << t.context;
+  }
+}
+
+TEST(Content, KatalogCompiles) {
+  TempDir dir;
+  std::ostringstream err;
+  ASSERT_EQ(CompileKatalog(kData + "/katalog/katalog.yaml", ".", err), 0) << err.str();
+  const KatalogDecodeResult r = DecodeKatalog(TempDir::ReadFile("KATALOG.DAT"));
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_TRUE(r.notes.empty());
+}
+
+}  // namespace
+}  // namespace zor::zordata
