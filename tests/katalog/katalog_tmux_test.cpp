@@ -52,8 +52,18 @@ class Tmux {
   bool Dead() { return Cmd("display-message -p -t t '#{pane_dead}'").rfind("1", 0) == 0; }
   std::string DeadStatus() { return Cmd("display-message -p -t t '#{pane_dead_status}'"); }
 
+  // What the program shows, not what earlier updates left behind: a size
+  // change makes the program paint the whole screen again.
+  void Repaint() {
+    Cmd("resize-window -t t -x 100 -y 25");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Cmd("resize-window -t t -x 80 -y 25");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+
   bool WaitFor(const std::string& text, bool present = true) {
     for (int i = 0; i < 200; ++i) {
+      if (i % 20 == 19) Repaint();
       if ((Screen().find(text) != std::string::npos) == present) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -79,7 +89,7 @@ TEST(KatalogInTmux, BrowseHelpAndEnd) {
 
   Tmux tmux(runDir);
   ASSERT_TRUE(tmux.WaitFor("Wählen Sie \"Katalog\" oder \"Ende\".")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find(" Katalog  Ende "), std::string::npos) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("Katalog  Ende"), std::string::npos) << tmux.Screen();
 
   // Katalog → Psychologie & Esoterik → ZOR Persönlichkeitsanalyse
   tmux.Keys("Enter");
@@ -87,7 +97,7 @@ TEST(KatalogInTmux, BrowseHelpAndEnd) {
   tmux.Keys("p");
   ASSERT_TRUE(tmux.WaitFor(" Sternlauf Plus für Windows ")) << tmux.Screen();
   tmux.Keys("z");
-  ASSERT_TRUE(tmux.WaitFor("Mit Cursortasten blättern")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("Mit Cursortasten blättern und mit <ENTER> oder <ESC> verlassen.")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find(" ZOR Persönlichkeitsanalyse "), std::string::npos) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("╔═[■]"), std::string::npos) << tmux.Screen();
   tmux.Keys("Escape");
