@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -57,6 +58,23 @@ TEST(Content, KatalogCompiles) {
   const KatalogDecodeResult r = DecodeKatalog(TempDir::ReadFile("KATALOG.DAT"));
   EXPECT_TRUE(r.errors.empty());
   EXPECT_TRUE(r.notes.empty());
+}
+
+// The decompiler's view of the shipped files compiles back to the same bytes.
+TEST(Content, RealFilesComeBackByteForByte) {
+  TempDir dir;
+  std::ostringstream err;
+  ASSERT_EQ(CompileHelp(kData + "/help/zor_help.yaml", ".", "ZOR_HELP", true, err), 0) << err.str();
+  ASSERT_EQ(CompileKatalog(kData + "/katalog/katalog.yaml", ".", err), 0) << err.str();
+  ASSERT_EQ(DecompileHelp(".", "ZOR_HELP", "help.yaml", err), 0) << err.str();
+  ASSERT_EQ(DecompileKatalog("KATALOG.DAT", "katalog.yaml", err), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  std::filesystem::create_directory("again");
+  ASSERT_EQ(CompileHelp("help.yaml", "again", "ZOR_HELP", true, err), 0) << err.str();
+  ASSERT_EQ(CompileKatalog("katalog.yaml", "again", err), 0) << err.str();
+  for (const char* name : {"ZOR_HELP.HIX", "ZOR_HELP.HLP", "KATALOG.DAT"}) {
+    EXPECT_EQ(TempDir::ReadFile(std::string("again/") + name), TempDir::ReadFile(name)) << name;
+  }
 }
 
 }  // namespace
