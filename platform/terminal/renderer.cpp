@@ -91,8 +91,7 @@ void Renderer::RenderRow(const CellBuffer& cells, int row, std::string& out) {
           fill += GlyphBytes(between.ch);
         }
       }
-      std::string move;
-      MoveTo(col, row, move);
+      const std::string move = MoveSequence(col, row);
       if (fill <= move.size()) {
         for (int c = curCol_; c < col; ++c) WriteCell(cells[base + c], c, out);
       } else {
@@ -117,6 +116,12 @@ void Renderer::WriteCell(const Cell& cell, int col, std::string& out) {
 
 void Renderer::MoveTo(int col, int row, std::string& out) {
   if (curRow_ == row && curCol_ == col) return;
+  out += MoveSequence(col, row);
+  curCol_ = col;
+  curRow_ = row;
+}
+
+std::string Renderer::MoveSequence(int col, int row) const {
   // Absolute position: ESC [ row ; col H, short forms where they exist.
   std::string best = "\x1b[";
   if (row != 0 || col != 0) best += std::to_string(row + 1);
@@ -151,9 +156,7 @@ void Renderer::MoveTo(int col, int row, std::string& out) {
     }
     if (rel.size() < best.size()) best = rel;
   }
-  out += best;
-  curCol_ = col;
-  curRow_ = row;
+  return best;
 }
 
 void Renderer::SetAttr(std::uint8_t attr, std::string& out) {

@@ -40,6 +40,7 @@ class Renderer {
   void RenderRow(const CellBuffer& cells, int row, std::string& out);
   void WriteCell(const Cell& cell, int col, std::string& out);
   void MoveTo(int col, int row, std::string& out);
+  std::string MoveSequence(int col, int row) const;
   void SetAttr(std::uint8_t attr, std::string& out);
   std::size_t GlyphBytes(std::uint8_t ch) const;
 

@@ -195,6 +195,21 @@ TEST_P(RendererVterm, SeriesOfPartialUpdates) {
   }
 }
 
+TEST_P(RendererVterm, TextOverBlanksWithUnchangedGaps) {
+  Fill(1, 1, 80, 25, ' ', 0x1F);
+  Flush();
+  auto write = [&](int col, int row, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      Put(col + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]), 0x1F);
+  };
+  write(1, 3, "Taste 0 72  ab  c     d          e");
+  Flush();
+  ExpectSame("text over blanks");
+  write(1, 3, "Taste 0 59  xb  c     e          f");
+  Flush();
+  ExpectSame("text changed in places");
+}
+
 TEST_P(RendererVterm, UnchangedScreenSendsNothingAndOneCellLittle) {
   Fill(1, 1, 80, 25, 176, 0x71);
   Flush();
