@@ -53,7 +53,7 @@ void ChangeEarlierAnswer(RunState& run) {
   ui::PushHelpContext(1100);
   if (q > 1) {
     if (ui::AskYesNo("Sie beantworten gerade die Frage Nummer " + std::to_string(q) + ".",
-                     "Möchten Sie die Antwort auf eine vorher", "gestellte Frage ändern?"_cp)) {
+                     "Möchten Sie die Antwort auf eine vorher"_cp, "gestellte Frage ändern?"_cp)) {
       const int m = q - 1;
       ui::SetWindowColors();
       ui::WriteAt(13, 9, "Geändert werden können die Antworten auf die Fragen"_cp);
@@ -82,7 +82,7 @@ void ChangeEarlierAnswer(RunState& run) {
         } else {
           escaped = true;
           ok = false;
-          ui::MessageOk("Abbruch auf Ihren Wunsch. Es wird keine", "", "vorherige Antwort geändert.");
+          ui::MessageOk("Abbruch auf Ihren Wunsch. Es wird keine", "", "vorherige Antwort geändert."_cp);
         }
       } while (!escaped && !ok);
       if (ok) {
@@ -94,6 +94,9 @@ void ChangeEarlierAnswer(RunState& run) {
           if (persons::IsAnswered(old)) run.pendingChange = number;
           rec.Answers[static_cast<std::size_t>(number - 1)] = static_cast<char>(persons::kNotAnswered);
         } else {
+          // The search ran to the end of the file; back to the current
+          // question, or the run would count as completed without it.
+          if (!run.file.Seek(run.returnPosition)) QuestionFileError(run);
           ui::MessageOk("Die angegebene Frage wurde nicht gefunden.", "", "");
         }
       }

@@ -62,7 +62,7 @@ void SetTestPassword(persons::ResultRecord& rec) {
   const bool accepted = ui::EditLine(text, kPasswordLength, kPasswordLength + 1, 4, 9, "", false, true);
   if (accepted && !text.empty()) {
     ui::MessageOk("Paßwort wurde vergeben. Bitte merken Sie sich"_cp, "",
-                  "dieses Paßwort gut oder schreiben Sie es auf!");
+                  "dieses Paßwort gut oder schreiben Sie es auf!"_cp);
     rec.Password = StoredPasswordOf(text);
   } else {
     ui::MessageOk("Es wurde kein Paßwort für diesen Test vergeben."_cp, "", "");

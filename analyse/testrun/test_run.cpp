@@ -150,8 +150,8 @@ void GreetNewPerson(const persons::PersonRecord& person) {
   ui::WriteAt(3, 6, "Testperson neu eingetragen haben, vermute ich, daß Sie noch nichts über die"_cp);
   ui::WriteAt(3, 7, "Durchführung einer Persönlichkeitsanalyse mit diesem Programm wissen."_cp);
   ui::WriteAt(3, 9, "Wenn diese Vermutung stimmt, dann sollten Sie sich unbedingt zuerst die");
-  ui::WriteAt(3, 10, "kleine Einführung durchlesen, die nun gleich auf dem Bildschirm erscheint.");
-  ui::WriteAt(3, 12, "Falls Sie die Einführung bereits kennen, zum Beispiel aus dem Handbuch, so");
+  ui::WriteAt(3, 10, "kleine Einführung durchlesen, die nun gleich auf dem Bildschirm erscheint."_cp);
+  ui::WriteAt(3, 12, "Falls Sie die Einführung bereits kennen, zum Beispiel aus dem Handbuch, so"_cp);
   ui::WriteAt(3, 13, "drücken Sie, sobald der Einführungstext erscheint, die Taste <ESC>."_cp);
   ui::WriteAt(3, 15, "Drücken Sie jetzt bitte eine beliebige Taste, um den Einführungstext anzu-"_cp);
   ui::WriteAt(3, 16, "zeigen.");
@@ -187,7 +187,7 @@ int ChooseTest() {
   ui::OpenWindow(1, 1, 2, 80, 24, 3);
   ui::SetWindowColors();
   ui::WriteAt(3, 3, "Es steht kein abgebrochener Test zur Wiederaufnahme bereit. Der im Folgen-");
-  ui::WriteAt(3, 4, "den durchgeführte Test wird bei Frage 1 gestartet.");
+  ui::WriteAt(3, 4, "den durchgeführte Test wird bei Frage 1 gestartet."_cp);
   ui::WriteAt(3, 6, "Wählen Sie bitte den Test aus, den Sie bearbeiten wollen. Sie können einen"_cp);
   ui::WriteAt(3, 7, "beliebigen Test auswählen, sollten jedoch versuchen, die Tests in der auf-"_cp);
   ui::WriteAt(3, 8, "geführten Reihenfolge auszuführen."_cp);
@@ -259,7 +259,7 @@ void StartTest() {
   persons::PersonRecord person;
   bool cancelled = false;
   if (persons::SelectPerson(person, cancelled)) {
-    if (ui::AskYesNo("Wollen Sie vor Testbeginn den Text", "", "zur Testdurchführung lesen?")) {
+    if (ui::AskYesNo("Wollen Sie vor Testbeginn den Text", "", "zur Testdurchführung lesen?"_cp)) {
       ShowHelpTopic(kInstructionsTopic);
     }
   } else {

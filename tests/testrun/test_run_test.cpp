@@ -1,0 +1,516 @@
+// Whole test runs on the headless backend: the command from the person list
+// to the stored run, with interruption, resumption, a kill in the middle, the
+// change of an earlier answer, the progress window and damaged files.
+#include "analyse/testrun/test_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "analyse/persons/results_file.h"
+#include "analyse/testrun/passwords.h"
+#include "analyse/testrun/run_store.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "tests/support/session.h"
+#include "tests/testrun/fixtures.h"
+#include "ui/menu.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace zor::testrun {
+namespace {
+
+using persons::ResultRecord;
+using platform::headless::HeadlessBackend;
+using testing::Person;
+using zor::testing::TempDir;
+
+// The program around the command, as the shell sets it up.
+int RunCommand(HeadlessBackend& s, const std::function<void()>& body) {
+  return zor::testing::RunSession(s, [&] {
+    platform::ResetScreen();
+    platform::FlushKeys();
+    ui::InitScreen();
+    ui::InitMenus();
+    ui::MouseReset();
+    ui::DefineMenu(50000, 2);
+    for (int t = 1; t <= kTestCount; ++t) ui::AddMenuItem(50000, t, TestTable[static_cast<std::size_t>(t)].displayName, 2);
+    MakeKeyStream();
+    InitAnswerSets();
+    body();
+    return 0;
+  });
+}
+
+int StartTestCommand(HeadlessBackend& s) { return RunCommand(s, [] { StartTest(); }); }
+
+// The line editor waits for keys (its cursor is shown only then).
+HeadlessBackend& Editing(HeadlessBackend& s) {
+  return s.Expect([] { return platform::CursorVisible(); }, "line editor ready");
+}
+
+// The question is drawn, no dialogue covers it, and its keys are read (keys
+// typed before that are dropped by the screen).
+HeadlessBackend& Ready(HeadlessBackend& s, int number) {
+  const std::string head = "Frage/Aussage Nummer " + std::to_string(number) + ":";
+  return s.Expect(
+      [&s, head] {
+        if (s.Row(2).find(head) == std::string::npos || s.Row(25).rfind("└", 0) != 0) return false;
+        for (int row = 3; row <= 22; ++row) {
+          if (s.Row(row).find("║") != std::string::npos) return false;
+        }
+        return s.MouseCursorVisible();
+      },
+      "question " + std::to_string(number) + " ready");
+}
+
+void WritePersons(std::initializer_list<persons::PersonRecord> people) {
+  std::string bytes;
+  for (const auto& p : people) bytes += persons::WritePersonRecord(p);
+  TempDir::WriteFile("PROBAND.DAT", bytes);
+}
+
+std::vector<ResultRecord> Runs() {
+  std::vector<ResultRecord> runs;
+  persons::ReadResults(runs);
+  return runs;
+}
+
+// First line of the list (the only person), no introduction.
+void ChoosePerson(HeadlessBackend& s) {
+  s.ExpectText("Verzeichnete Testpersonen").Enter();
+  s.ExpectText("Wollen Sie vor Testbeginn den Text").Type("n");
+}
+
+// A new run of the first test of the menu, without password.
+void StartNewRun(HeadlessBackend& s) {
+  ChoosePerson(s);
+  s.ExpectText("Möchten Sie den Test durch ein Paßwort schützen?").Type("n");
+  s.ExpectText("Es steht kein abgebrochener Test zur Wiederaufnahme bereit.").Enter();
+}
+
+// The first question of each heading and the count the heading shows.
+std::map<int, int> Headings(const zordata::TestSource& test) {
+  std::map<int, int> out;
+  for (const auto& rec : test.records) {
+    if (!rec.IsQuestion()) out[rec.firstQuestion] = rec.count;
+  }
+  return out;
+}
+
+// The answer given to question q in these scripts: answers 1..5 in turn.
+int AnswerOf(int q) { return q % 5 + 1; }
+
+// Answers questions from..to, acknowledging the headings on the way.
+void AnswerRange(HeadlessBackend& s, const std::map<int, int>& headings, int from, int to) {
+  for (int q = from; q <= to; ++q) {
+    if (auto h = headings.find(q); h != headings.end()) {
+      s.ExpectText("Es folgen " + std::to_string(h->second) + " Fragen zu folgendem Themengebiet:").Enter();
+    }
+    Ready(s, q).Type(std::to_string(AnswerOf(q)));
+  }
+}
+
+// The points a run of these answers collects, from the weights in the source.
+void ExpectedPoints(const zordata::TestSource& test, int upTo, std::array<std::int16_t, 26>& score,
+                    std::array<std::int16_t, 26>& max) {
+  score.fill(0);
+  max.fill(0);
+  for (const auto& rec : test.records) {
+    if (!rec.IsQuestion() || rec.number > upTo) continue;
+    const int value = 4 - (AnswerOf(rec.number) - 1);  // sets list 4 down to 0
+    for (int i = 0; i < 26; ++i) {
+      const auto w = rec.Weight[static_cast<std::size_t>(i)];
+      if (w == 0) continue;
+      max[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(max[static_cast<std::size_t>(i)] + 4);
+      score[static_cast<std::size_t>(i)] =
+          static_cast<std::int16_t>(score[static_cast<std::size_t>(i)] + (w > 0 ? value : 4 - value));
+    }
+  }
+}
+
+class TestRunTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(TestRunTest, AWholeExtintRunAnswersAll191AndCompletes) {
+  const zordata::TestSource test = testing::LoadExtint();
+  testing::WriteTestFiles(test);
+  WritePersons({Person()});
+  HeadlessBackend s;
+  StartNewRun(s);
+  AnswerRange(s, Headings(test), 1, 191);
+  s.ExpectText("Der Test ist abgeschlossen. Sie können das Ergebnis").ExpectText("\"Test|Auswerten\"").Enter();
+  StartTestCommand(s);
+  EXPECT_TRUE(s.ScriptDone());
+
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  const ResultRecord& run = runs[0];
+  EXPECT_TRUE(run.Completed);
+  EXPECT_EQ(run.TestNo, 1);
+  EXPECT_EQ(run.PersonId, 1);
+  EXPECT_NE(run.StartTime, 0u);
+  EXPECT_NE(run.EndTime, 0u);
+  EXPECT_TRUE(run.Password.empty());
+  for (int q = 1; q <= 191; ++q) {
+    ASSERT_EQ(static_cast<std::uint8_t>(run.Answers[static_cast<std::size_t>(q - 1)]),
+              persons::AnswerByte(4 - (AnswerOf(q) - 1)))
+        << q;
+  }
+  EXPECT_EQ(run.Answers.substr(191), std::string(64, '-'));
+  std::array<std::int16_t, 26> score{};
+  std::array<std::int16_t, 26> max{};
+  ExpectedPoints(test, 191, score, max);
+  EXPECT_EQ(run.Score, score);
+  EXPECT_EQ(run.MaxScore, max);
+  EXPECT_EQ(run.MaxScore['A' - 'A'], 27 * 4);
+}
+
+TEST_F(TestRunTest, InterruptedOnTheLastQuestionAndResumed) {
+  testing::WriteTestFiles(testing::SmallTest(3));
+  WritePersons({Person()});
+  {
+    HeadlessBackend s;
+    StartNewRun(s);
+    AnswerRange(s, {{1, 3}}, 1, 2);
+    Ready(s, 3).Type("u");
+    s.ExpectText("Test wirklich unterbrechen?").Type("j");
+    StartTestCommand(s);
+    EXPECT_TRUE(s.ScriptDone());
+  }
+  auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_FALSE(runs[0].Completed);
+  EXPECT_EQ(runs[0].EndTime, 0u);
+  EXPECT_EQ(runs[0].Answers[2], 'X');
+  EXPECT_EQ(runs[0].Answers[3], 'X');
+
+  HeadlessBackend s;
+  ChoosePerson(s);
+  s.ExpectText("Sie haben bei der letzten Sitzung einen laufenden Test abgebrochen.")
+      .ExpectAt(3, 5, "           Name des Tests: Extraversion/Introversion ")
+      .ExpectAt(3, 8, "    Anzahl Fragen im Test: 191")
+      .ExpectAt(3, 9, "davon bereits beantwortet: 2 Fragen")
+      .ExpectAt(3, 10, "      noch zu beantworten: 189 Fragen")
+      .Enter();
+  // The heading's first question is answered: no heading, straight to question 3.
+  Ready(s, 3).ExpectNoText("Es folgen").Type("5");
+  s.ExpectText("Der Test ist abgeschlossen.").Enter();
+  StartTestCommand(s);
+  runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].Completed);
+  EXPECT_EQ(static_cast<std::uint8_t>(runs[0].Answers[2]), persons::AnswerByte(0));
+  EXPECT_EQ(runs[0].Answers[3], '-');
+  EXPECT_EQ(runs[0].MaxScore[0], 12);
+}
+
+TEST_F(TestRunTest, KilledInTheMiddleLosesNoAnswer) {
+  const zordata::TestSource test = testing::LoadExtint();
+  testing::WriteTestFiles(test);
+  WritePersons({Person(false)});
+  const auto headings = Headings(test);
+  {
+    HeadlessBackend s;
+    StartNewRun(s);
+    AnswerRange(s, headings, 1, 30);
+    Ready(s, 31).Stop();  // the terminal is gone while question 31 waits
+    EXPECT_EQ(StartTestCommand(s), HeadlessBackend::kStopped);
+  }
+  auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_FALSE(runs[0].Completed);
+  for (int q = 1; q <= 30; ++q) {
+    EXPECT_EQ(static_cast<std::uint8_t>(runs[0].Answers[static_cast<std::size_t>(q - 1)]),
+              persons::AnswerByte(4 - (AnswerOf(q) - 1)))
+        << q;
+  }
+  EXPECT_EQ(runs[0].Answers[30], 'X');
+
+  HeadlessBackend s;
+  ChoosePerson(s);
+  s.ExpectText("davon bereits beantwortet: 30 Fragen").Enter();
+  AnswerRange(s, headings, 31, 191);
+  s.ExpectText("Der Test ist abgeschlossen.").Enter();
+  StartTestCommand(s);
+  runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].Completed);
+  std::array<std::int16_t, 26> score{};
+  std::array<std::int16_t, 26> max{};
+  ExpectedPoints(test, 191, score, max);
+  EXPECT_EQ(runs[0].Score, score);
+  EXPECT_EQ(runs[0].MaxScore, max);
+}
+
+TEST_F(TestRunTest, EveryAnswerIsStoredAtOnceNewRunFirstThenInPlace) {
+  testing::WriteTestFiles(testing::SmallTest(3));
+  WritePersons({Person(true, 1), Person(false, 2)});
+  ResultRecord older;
+  older.PersonId = 2;
+  older.TestNo = 2;
+  older.Completed = true;
+  older.Answers = std::string(255, '-');
+  TempDir::WriteFile("RESULTS.DAT", persons::WriteResultRecord(older));
+  HeadlessBackend s;
+  StartNewRun(s);
+  s.ExpectText("Es folgen 3 Fragen").Do([] {
+    // Stored before the first answer, in front of the older run.
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].PersonId, 1);
+    EXPECT_EQ(runs[0].Answers[0], 'X');
+    EXPECT_EQ(runs[1].PersonId, 2);
+    EXPECT_EQ(runs[1].TestNo, 2);
+  }).Enter();
+  Ready(s, 1).Type("2");
+  Ready(s, 2).Do([] {
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(static_cast<std::uint8_t>(runs[0].Answers[0]), persons::AnswerByte(3));
+    EXPECT_EQ(runs[0].MaxScore[0], 4);
+    EXPECT_EQ(runs[1].PersonId, 2);
+  }).Type("u");
+  s.ExpectText("Test wirklich unterbrechen?").Type("j");
+  StartTestCommand(s);
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].PersonId, 2);
+  EXPECT_EQ(runs[1].TestNo, 2);
+}
+
+TEST_F(TestRunTest, ChangingAnEarlierAnswer) {
+  testing::WriteTestFiles(testing::SmallTest(10));
+  WritePersons({Person()});
+  HeadlessBackend s;
+  StartNewRun(s);
+  AnswerRange(s, {{1, 10}}, 1, 9);  // question 3: answer 4, value 1
+  Ready(s, 10).Type("a");
+  s.ExpectText("Antwort auf bereits vergangene Frage ändern")
+      .ExpectText("Sie beantworten gerade die Frage Nummer 10.")
+      .Type("j");
+  s.ExpectText("1 bis 9.").ExpectText("Bitte Fragenummer eingeben (1 bis 9):");
+  for (const char* wrong : {"10", "0", "999", ""}) {
+    Editing(s).Type(std::string(wrong) + "\r");
+    s.ExpectText("FEHLER! Die eingegebene Fragenummer muß im ange-").Enter();
+  }
+  Editing(s).Type("3a\r").ExpectText("FEHLER! Die eingegebene Fragennummer darf nur").ExpectText("aus Ziffern bestehen.").Enter();
+  Editing(s).Type("3\r");
+  Ready(s, 3)
+      .ExpectAt(30, 2, "Zuerst gegebene Antwort: Nummer 4")
+      .ExpectAttr(3, 16, 0xCF)
+      .ExpectText("Alte Frage bearbeiten - Sonderfunktionen sind gesperrt")
+      .Type("1");  // value 4 now
+  Ready(s, 10).ExpectText("STATISTIK").Type("1");
+  s.ExpectText("Der Test ist abgeschlossen.").Enter();
+  StartTestCommand(s);
+
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(static_cast<std::uint8_t>(runs[0].Answers[2]), persons::AnswerByte(4));
+  // Both answers of question 3 count: eleven answers of maximum 4.
+  EXPECT_EQ(runs[0].MaxScore[0], 11 * 4);
+  int expected = 0;
+  for (int q = 1; q <= 9; ++q) expected += 4 - (AnswerOf(q) - 1);
+  expected += 4 + 4;  // the new answer to 3, and question 10
+  EXPECT_EQ(runs[0].Score[0], expected);
+}
+
+TEST_F(TestRunTest, ChangeOnTheFirstQuestionEscapeAndAMissingNumber) {
+  zordata::TestSource test = testing::SmallTest(4);
+  test.records.erase(test.records.begin() + 3);  // no question 3
+  testing::WriteTestFiles(test);
+  WritePersons({Person()});
+  HeadlessBackend s;
+  StartNewRun(s);
+  s.ExpectText("Es folgen 4 Fragen").Enter();
+  Ready(s, 1).Type("a");
+  s.ExpectText("Die aktuelle Frage ist die erste Frage des Tests. Ein")
+      .ExpectText("Fragen beantwortet wurden.")
+      .ExpectRow(25, "Drücken Sie <ENTER> oder <O>")  // keys before the button are dropped
+      .Enter();
+  Ready(s, 1).Type("1");
+  Ready(s, 2).Type("1");
+  Ready(s, 4).Type("a");
+  s.ExpectText("Sie beantworten gerade die Frage Nummer 4.").Type("n");
+  Ready(s, 4).Type("a");
+  s.ExpectText("Sie beantworten gerade die Frage Nummer 4.").Type("j");
+  Editing(s.ExpectText("Bitte Fragenummer eingeben (1 bis 3):")).Esc();
+  s.ExpectText("Abbruch auf Ihren Wunsch. Es wird keine").Enter();
+  Ready(s, 4).Type("a");
+  s.ExpectText("Sie beantworten gerade die Frage Nummer 4.").Type("j");
+  Editing(s.ExpectText("Bitte Fragenummer eingeben (1 bis 3):")).Type("3\r");
+  s.ExpectText("Die angegebene Frage wurde nicht gefunden.").Enter();
+  Ready(s, 4).Type("2");
+  s.ExpectText("Der Test ist abgeschlossen.").Enter();
+  StartTestCommand(s);
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].MaxScore[0], 3 * 4);
+  EXPECT_EQ(runs[0].Answers[2], '-');
+}
+
+TEST_F(TestRunTest, ProgressWindowFor100Of191) {
+  testing::WriteTestFiles(testing::LoadExtint());
+  WritePersons({Person()});
+  ResultRecord done;
+  done.PersonId = 1;
+  done.TestNo = 1;
+  done.Completed = true;
+  done.Answers = std::string(255, '-');
+  ResultRecord otherPerson = done;
+  otherPerson.PersonId = 2;
+  ResultRecord doneSex = done;
+  doneSex.TestNo = 2;
+  ResultRecord open = persons::FreshResult();
+  open.PersonId = 1;
+  open.TestNo = 1;
+  for (int q = 1; q <= 100; ++q) open.Answers[static_cast<std::size_t>(q - 1)] = static_cast<char>(persons::AnswerByte(2));
+  TempDir::WriteFile("RESULTS.DAT", persons::WriteResultRecord(open) + persons::WriteResultRecord(done) +
+                                        persons::WriteResultRecord(done) + persons::WriteResultRecord(otherPerson) +
+                                        persons::WriteResultRecord(doneSex));
+  HeadlessBackend s;
+  ChoosePerson(s);
+  s.ExpectText("davon bereits beantwortet: 100 Fragen").ExpectText("noch zu beantworten: 91 Fragen").Enter();
+  Ready(s, 101).Type("s");
+  s.ExpectText("P E R S Ö N L I C H K E I T S A N A L Y S E")
+      .ExpectAt(45, 13, "Anzahl Fragen:     191 (=100 %)")
+      .ExpectAt(45, 14, "davon beantwortet: 100 (= 52 %)")
+      .ExpectAt(45, 15, "davon noch offen:   91 (= 48 %)")
+      .ExpectAt(2, 12, " Testname                      Anzahl      Test: Extraversion/Introversion ")
+      .ExpectAt(3, 14, "Extraversion/Introversion ")
+      .ExpectAt(35, 14, "2")
+      .ExpectAt(3, 15, "Sexualität ")
+      .ExpectAt(35, 15, "1")
+      .ExpectAt(35, 16, "0")
+      .ExpectAt(1, 8, "╟")
+      .Enter();
+  Ready(s, 101).Type("u");
+  s.ExpectText("Test wirklich unterbrechen?").Type("j");
+  StartTestCommand(s);
+  EXPECT_EQ(RoundedPercent(100, 191), 52);
+  EXPECT_EQ(RoundedPercent(91, 191), 48);
+  EXPECT_EQ(RoundedPercent(1, 8), 12);  // 12.5: to the even neighbour
+  EXPECT_EQ(RoundedPercent(3, 8), 38);  // 37.5
+  EXPECT_EQ(RoundedPercent(5, 0), 0);
+}
+
+TEST_F(TestRunTest, EscapeInTheTestChoiceWritesNothing) {
+  testing::WriteTestFiles(testing::SmallTest(2));
+  WritePersons({Person()});
+  HeadlessBackend s;
+  ChoosePerson(s);
+  s.ExpectText("Möchten Sie den Test durch ein Paßwort schützen?").Type("n");
+  s.ExpectText("Es steht kein abgebrochener Test").Esc();
+  StartTestCommand(s);
+  EXPECT_TRUE(s.ScriptDone());
+  EXPECT_FALSE(TempDir::Exists("RESULTS.DAT"));
+}
+
+TEST_F(TestRunTest, WrongPasswordOnResumeChangesNothing) {
+  testing::WriteTestFiles(testing::SmallTest(2));
+  WritePersons({Person()});
+  {
+    HeadlessBackend s;
+    ChoosePerson(s);
+    s.ExpectText("Möchten Sie den Test durch ein Paßwort schützen?").Type("j");
+    Editing(s.ExpectText("Geben Sie ein Paßwort ein")).Type("Geheim\r");
+    s.ExpectText("Paßwort wurde vergeben.").Enter();
+    s.ExpectText("Es steht kein abgebrochener Test").Enter();
+    s.ExpectText("Es folgen 2 Fragen").Enter();
+    Ready(s, 1).Type("u");
+    s.ExpectText("Test wirklich unterbrechen?").Type("j");
+    StartTestCommand(s);
+    EXPECT_TRUE(s.ScriptDone());
+  }
+  const std::string before = TempDir::ReadFile("RESULTS.DAT");
+  ASSERT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(Runs()[0].Password, StoredPasswordOf("GEHEIM"));
+  {
+    HeadlessBackend s;
+    ChoosePerson(s);
+    s.ExpectText("Sie haben bei der letzten Sitzung").Enter();
+    s.ExpectText("Der Test ist mit einem Paßwort geschützt").ExpectNoText("Geheim");
+    Editing(s).Type("geheimnis\r");
+    s.ExpectText("Das eingegebene Paßwort war falsch. Hilfe mit <F1>.").Enter();
+    StartTestCommand(s);
+    EXPECT_TRUE(s.ScriptDone());
+  }
+  EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), before);
+  HeadlessBackend s;
+  ChoosePerson(s);
+  s.ExpectText("Sie haben bei der letzten Sitzung").Enter();
+  Editing(s.ExpectText("Der Test ist mit einem Paßwort geschützt")).Type("GEHEIM\r");
+  s.ExpectText("Es folgen 2 Fragen").Enter();  // its first question is still open
+  Ready(s, 1).Type("1");
+  Ready(s, 2).Type("1");
+  s.ExpectText("Der Test ist abgeschlossen.").Enter();
+  StartTestCommand(s);
+  EXPECT_TRUE(Runs()[0].Completed);
+}
+
+// --- damaged test files ----------------------------------------------------------
+
+std::string StopWords(HeadlessBackend& s) {
+  RunCommand(s, [] { StartTest(); });
+  return s.LastWords();
+}
+
+TEST_F(TestRunTest, AMissingQuestionFileStopsAndWritesNothing) {
+  testing::WriteTestFiles(testing::SmallTest(2));
+  std::filesystem::remove("EXTINT.F");
+  WritePersons({Person()});
+  HeadlessBackend s;
+  StartNewRun(s);
+  const std::string words = StopWords(s);
+  EXPECT_NE(words.find("Kann Datei EXTINT.F nicht lesen."), std::string::npos) << words;
+  EXPECT_FALSE(TempDir::Exists("RESULTS.DAT"));
+}
+
+TEST_F(TestRunTest, DamagedRecordsArePassedOverAndACutFileStopsWithTheAnswersKept) {
+  zordata::TestSource test = testing::SmallTest(3);
+  test.records.push_back(testing::PlainQuestion(300, "Nummer außerhalb."));
+  test.records.push_back(testing::PlainQuestion(-4, "Negative Nummer."));
+  test.records.push_back(testing::PlainQuestion(4, "Unbekannter Antwortsatz.", "A", 50));
+  test.records.push_back(testing::PlainQuestion(5, "Satz null.", "A", 0));
+  test.records.push_back(testing::PlainTopic("Kaputt", 0, 1));
+  test.records.push_back(testing::PlainTopic("Kaputt", 999, 1));
+  test.records.push_back(testing::PlainQuestion(6, "Letzte Frage."));
+  testing::WriteTestFiles(test);
+  WritePersons({Person()});
+  {
+    HeadlessBackend s;
+    StartNewRun(s);
+    AnswerRange(s, {{1, 3}}, 1, 3);
+    Ready(s, 6).ExpectNoText("Kaputt").Type("1");
+    s.ExpectText("Der Test ist abgeschlossen.").Enter();
+    StartTestCommand(s);
+    EXPECT_TRUE(s.ScriptDone());
+  }
+  auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].Completed);
+  EXPECT_EQ(runs[0].Answers[3], '-');
+  EXPECT_EQ(runs[0].Answers[4], '-');
+
+  // A partial record at the end: the run stops there, with what was answered stored.
+  std::filesystem::remove("RESULTS.DAT");
+  std::string f = TempDir::ReadFile("EXTINT.F");
+  TempDir::WriteFile("EXTINT.F", f.substr(0, 2 * kQuestionRecordSize + 100));
+  HeadlessBackend s;
+  StartNewRun(s);
+  s.ExpectText("Es folgen 3 Fragen").Enter();
+  Ready(s, 1).Type("3");
+  const std::string words = StopWords(s);
+  EXPECT_NE(words.find("Kann Datei EXTINT.F nicht lesen."), std::string::npos) << words;
+  runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(static_cast<std::uint8_t>(runs[0].Answers[0]), persons::AnswerByte(2));
+}
+
+}  // namespace
+}  // namespace zor::testrun
