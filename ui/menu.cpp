@@ -83,6 +83,7 @@ std::uint8_t A(int fg, int bg) { return detail::Attr(fg, bg); }
 // Rewrites the attributes of one item row, highlighted or not.
 void PaintItem(const PullDownMenu& m, int k, bool highlighted) {
   if (k < 1 || k > m.count) return;
+  detail::HideMouse();
   const MenuItem& item = m.items[static_cast<std::size_t>(k - 1)];
   const int bg = highlighted ? m.selBack : m.back;
   const int fg = highlighted ? m.selText : m.text;
@@ -90,6 +91,7 @@ void PaintItem(const PullDownMenu& m, int k, bool highlighted) {
     const std::uint8_t attr = (i == item.hotkeyPos) ? A(m.hotkey, bg) : A(fg, bg);
     platform::WriteCellAttr(m.x + i, m.y + k, attr);
   }
+  detail::ShowMouse();
 }
 
 }  // namespace
