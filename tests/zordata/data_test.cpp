@@ -60,6 +60,39 @@ TEST(Content, KatalogCompiles) {
   EXPECT_TRUE(r.notes.empty());
 }
 
+// Any cut or damaged copy of the shipped files is read without a crash.
+TEST(Content, DecodersSurviveDamagedCopies) {
+  TempDir dir;
+  std::ostringstream err;
+  ASSERT_EQ(CompileHelp(kData + "/help/zor_help.yaml", ".", "ZOR_HELP", true, err), 0) << err.str();
+  ASSERT_EQ(CompileKatalog(kData + "/katalog/katalog.yaml", ".", err), 0) << err.str();
+  const std::string hix = TempDir::ReadFile("ZOR_HELP.HIX");
+  const std::string hlp = TempDir::ReadFile("ZOR_HELP.HLP");
+  const std::string katalog = TempDir::ReadFile("KATALOG.DAT");
+  for (std::size_t cut = 0; cut < hix.size(); cut += 43) {
+    // Whole records stay readable unless they refer to a topic that was cut off.
+    const HelpDecodeResult r = DecodeHelpFiles(hix.substr(0, cut), hlp);
+    if (cut % 86 != 0) {
+      EXPECT_FALSE(r.errors.empty()) << cut;
+    }
+  }
+  for (std::size_t cut = 0; cut < hlp.size(); cut += 101) DecodeHelpFiles(hix, hlp.substr(0, cut));
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    std::string h = hix;
+    std::string l = hlp;
+    std::string k = katalog;
+    for (int i = 0; i < 8; ++i) {
+      h[next() % h.size()] = static_cast<char>(next() >> 8);
+      l[next() % l.size()] = static_cast<char>(next() >> 8);
+      k[next() % k.size()] = static_cast<char>(next() >> 8);
+    }
+    DecodeHelpFiles(h, l);
+    DecodeKatalog(k);
+  }
+}
+
 // The decompiler's view of the shipped files compiles back to the same bytes.
 TEST(Content, RealFilesComeBackByteForByte) {
   TempDir dir;

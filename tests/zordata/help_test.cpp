@@ -232,6 +232,23 @@ TEST(HelpFiles, TextTheWindowCannotShowIsAWarningAndFailsStrict) {
       << c.messages;
 }
 
+TEST(HelpFiles, OddlyShapedSourcesAreErrorsNotCrashes) {
+  TempDir dir;
+  for (const char* yaml : {"", "5", "[1, 2]", "topics: 5", "topics: {a: 1}", "topics: [5]",
+                           "topics: [[1]]", "topics:\n  - context:\n    title:\n",
+                           "topics:\n  - context: {a: 1}\n    title: [x]\n    text: {b: 2}\n",
+                           "topics:\n  - context: 1\n    title: A\n    see: 5\n",
+                           "topics:\n  - context: 1\n    title: A\n    see: [[1], {a: 1}, x]\n",
+                           "topics:\n  - context: 1\n    title: A\n    text: [[a], {b: 1}]\n",
+                           "topics: []\n", "\xff\xfe\x00", "topics:\n  - context: 1\n    title: \"\xc3\"\n"}) {
+    SCOPED_TRACE(yaml);
+    Compiled c;
+    EXPECT_NO_THROW(c = Compile(yaml));
+    EXPECT_EQ(c.rc, 1);
+    EXPECT_NE(c.messages.find("src.yaml"), std::string::npos) << c.messages;
+  }
+}
+
 TEST(HelpFiles, DecoderRejectsDamagedFiles) {
   std::string hix(86, '\0');
   std::string hlp(77, '\0');
