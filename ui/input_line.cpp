@@ -36,7 +36,9 @@ struct Field {
       detail::PutChar(x + i, y, ch, body);
     }
     detail::PutChar(x + width + 1, y, width + scroll - 1 < Len() ? 16 : ' ', mark);
+    // Also after a help window parked it.
     platform::GotoXY(x + pos - scroll + 1, y);
+    platform::SetCursorVisible(true);
   }
   void Right() {
     if (pos > Len()) return;

@@ -100,7 +100,16 @@ void Poll() {
     std::swap(scans, s.keyScans);
     const bool pending = s.scanPending;
     s.scanPending = false;
+    // The hardware cursor comes back where it was (an input line keeps it).
+    const int x = platform::WhereX(), y = platform::WhereY();
+    const bool visible = platform::CursorVisible();
+    const int rememberedX = s.cursorX, rememberedY = s.cursorY;
     ShowHelp();
+    platform::SetTextWindow(1, 1, platform::kColumns + 1, platform::kRows);
+    platform::GotoXY(x, y);
+    platform::SetCursorVisible(visible);
+    s.cursorX = rememberedX;
+    s.cursorY = rememberedY;
     if (s.scanPending && !s.keyScans.empty()) {  // half-read key of the viewer
       s.keyScans.erase(0, 1);
     }

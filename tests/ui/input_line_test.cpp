@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/input_line.h"
 
@@ -171,6 +172,18 @@ TEST(EditLine, ShowOnlyDrawsAndReturnsTrueAndTheTextTurnsDarkForGood) {
     EXPECT_EQ(Colors().InputText, 7);
     EXPECT_EQ(platform::WhereX(), 81);
   });
+}
+
+TEST(EditLine, AfterTheHelpTheCursorIsBackInTheField) {
+  zor::testing::TempDir dir;
+  HeadlessBackend s;
+  s.Type("ab").Extended(59).ExpectText("nicht gefunden").Enter().ExpectNoText("nicht gefunden")
+      .Expect([] { return platform::CursorVisible() && platform::WhereX() == 7 && platform::WhereY() == 5; },
+              "cursor behind \"ab\"")
+      .Type("c").Enter();
+  std::string text;
+  RunUi(s, [&] { EXPECT_TRUE(EditLine(text, 10, 6, 4, 5, "", false)); });
+  EXPECT_EQ(text, "abc");
 }
 
 TEST(EditLine, MonochromeKeepsItsInputColour) {
