@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/temp_dir.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/help.h"
@@ -69,6 +71,37 @@ TEST(Window, NoRightShadowAtColumnSeventyNine) {
     CloseWindow(1);
     EXPECT_EQ(AttrAt(80, 9), A(1, 7));
   });
+}
+
+TEST(Window, ShadowsAtTheScreenEdges) {
+  const struct {
+    int x1, y1, x2, y2;
+    bool right, bottom;
+  } cases[] = {
+      {60, 20, 78, 25, true, false},  // bottom row: no shadow below
+      {60, 5, 80, 10, false, true},
+      {60, 5, 78, 24, true, true},
+  };
+  for (const auto& c : cases) {
+    HeadlessBackend s;
+    RunUi(s, [&] {
+      const platform::CellBuffer before = platform::Cells();
+      Colors().ShadowNext = true;
+      OpenWindow(3, c.x1, c.y1, c.x2, c.y2, 2);
+      int shaded = 0;
+      for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+          if (AttrAt(col, row) == 8) ++shaded;
+      const int right = c.right ? 2 * (c.y2 - c.y1) : 0;
+      const int bottom = c.bottom ? std::min(c.x2 + 2, 80) - (c.x1 + 2) + 1 : 0;
+      EXPECT_EQ(shaded, right + bottom) << c.x2 << "," << c.y2;
+      if (c.right) {
+        EXPECT_EQ(AttrAt(c.x2 + 2, c.y2), 8);
+      }
+      CloseWindow(3);
+      EXPECT_TRUE(platform::Cells() == before);
+    });
+  }
 }
 
 TEST(Window, SwappedCornersGiveTheSameWindow) {
