@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "analyse/persons/results_file.h"
 #include "analyse/testrun/passwords.h"
@@ -53,6 +54,12 @@ HeadlessBackend& Editing(HeadlessBackend& s) {
 
 // The question is drawn, no dialogue covers it, and its keys are read (keys
 // typed before that are dropped by the screen).
+// Waits one more poll of the program: keys typed at a screen that first
+// drops the waiting keys must arrive after that.
+HeadlessBackend& AfterNextPoll(HeadlessBackend& s) {
+  return s.Expect([n = std::make_shared<int>(0)] { return ++*n > 1; }, "one more poll");
+}
+
 HeadlessBackend& Ready(HeadlessBackend& s, int number) {
   const std::string head = "Frage/Aussage Nummer " + std::to_string(number) + ":";
   return s.Expect(
@@ -451,6 +458,63 @@ TEST_F(TestRunTest, WrongPasswordOnResumeChangesNothing) {
   s.ExpectText("Der Test ist abgeschlossen.").Enter();
   StartTestCommand(s);
   EXPECT_TRUE(Runs()[0].Completed);
+}
+
+TEST_F(TestRunTest, ANewPersonIsGreetedAndRegistered) {
+  testing::WriteTestFiles(testing::SmallTest(1));
+  for (bool male : {true, false}) {
+    std::filesystem::remove("PROBAND.DAT");
+    std::filesystem::remove("RESULTS.DAT");
+    std::filesystem::remove("IDNUMBER.CNT");
+    HeadlessBackend s;
+    s.ExpectText("Bitte geben Sie Ihren Namen, Ihr Geschlecht und Ihr Geburtsdatum ein.")
+        .Type(std::string(male ? "Müller" : "Schulz") + "\tJürgen\t7\t5\t1960\t" + (male ? "m" : "w") + "\t\x1b")
+        .ExpectText("Angezeigte Daten okay?")
+        .Type("j");
+    s.ExpectAt(3, 3, male ? "Guten Tag, Herr Müller." : "Guten Tag, Frau Schulz ")
+        .ExpectAt(3, 5, "Herzlich willkommen zur Persönlichkeitsanalyse. Da Sie sich soeben als")
+        .ExpectAt(3, 16, "zeigen.");
+    AfterNextPoll(s).Extended(72);  // any key, an extended one too
+    // The introduction: no help files here, so the viewer says so.
+    s.ExpectText("Hilfestellung kann nicht gegeben werden.").Enter();
+    s.ExpectText("Möchten Sie den Test durch ein Paßwort schützen?").Type("n");
+    s.ExpectText("Es steht kein abgebrochener Test").Enter();
+    s.ExpectText("Es folgen 1 Fragen").Enter();
+    Ready(s, 1).Type("1");
+    s.ExpectText("Der Test ist abgeschlossen.").Enter();
+    StartTestCommand(s);
+    EXPECT_TRUE(s.ScriptDone());
+    std::vector<persons::PersonRecord> people;
+    ASSERT_TRUE(persons::ReadPersons(people));
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0].PersonId, 1);
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].PersonId, 1);
+    EXPECT_TRUE(runs[0].Completed);
+  }
+}
+
+TEST_F(TestRunTest, HelpFromTheQuestionAndQuestionsSkippedByTheirCondition) {
+  zordata::TestSource test = testing::SmallTest(3);
+  test.records[2].ConditionScale = 'Q';  // question 2: scale Q has no points, never shown
+  testing::WriteTestFiles(test);
+  WritePersons({Person()});
+  HeadlessBackend s;
+  StartNewRun(s);
+  s.ExpectText("Es folgen 3 Fragen").Enter();
+  Ready(s, 1).Type("h");
+  s.ExpectText("Hilfestellung kann nicht gegeben werden.").Enter();
+  Ready(s, 1).Extended(59);
+  s.ExpectText("Hilfestellung kann nicht gegeben werden.").Enter();
+  Ready(s, 1).Type("1");
+  Ready(s, 3).Type("1");
+  s.ExpectText("Der Test ist abgeschlossen.").Enter();
+  StartTestCommand(s);
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(static_cast<std::uint8_t>(runs[0].Answers[1]), 202);  // skipped: value 0
+  EXPECT_EQ(runs[0].MaxScore[0], 8);
 }
 
 // --- damaged test files ----------------------------------------------------------
