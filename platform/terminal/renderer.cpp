@@ -51,6 +51,7 @@ void Renderer::Invalidate() {
 std::size_t Renderer::GlyphBytes(std::uint8_t ch) const { return Glyphs().length[ch]; }
 
 void Renderer::Render(const CellBuffer& cells, const CursorState& cursor, std::string& out) {
+  if (!known_) Clear(cells, out);
   for (int row = 0; row < kRows; ++row) RenderRow(cells, row, out);
   known_ = true;
 
@@ -61,6 +62,54 @@ void Renderer::Render(const CellBuffer& cells, const CursorState& cursor, std::s
   } else if (cursorShown_ != 0) {
     out += "\x1b[?25l";
     cursorShown_ = 0;
+  }
+}
+
+void Renderer::Clear(const CellBuffer& cells, std::string& out) {
+  out += "\x1b[H";
+  curCol_ = curRow_ = 0;
+  if (!bce_) {
+    // Erased cells take the terminal's default colours: every cell is drawn.
+    out += "\x1b[0m\x1b[2J";
+    attr_ = -1;
+    return;
+  }
+  // Erase in the colours of the commonest blank, which then need no drawing.
+  std::array<int, 128> count{};
+  for (const Cell& c : cells)
+    if (c.ch == ' ' && c.attr < 0x80) ++count[c.attr];
+  std::uint8_t attr = 0x07;
+  for (int a = 0; a < 128; ++a)
+    if (count[static_cast<std::size_t>(a)] > count[attr]) attr = static_cast<std::uint8_t>(a);
+  SetAttr(attr, out);
+  out += "\x1b[2J";
+  sent_.fill(Cell{' ', attr});
+  known_ = true;
+}
+
+void Renderer::PositionAt(const CellBuffer& cells, int col, int row, std::string& out) {
+  if (curRow_ == row && curCol_ == col) return;
+  const std::size_t base = static_cast<std::size_t>(row) * kColumns;
+  // Rewriting the unchanged cells in between can be cheaper than a move.
+  std::size_t fill = std::numeric_limits<std::size_t>::max();
+  if (curRow_ == row && curCol_ >= 0 && curCol_ < col) {
+    fill = 0;
+    for (int c = curCol_; c < col; ++c) {
+      const Cell& between = cells[base + c];
+      if (between.attr != attr_) {
+        fill = std::numeric_limits<std::size_t>::max();
+        break;
+      }
+      fill += GlyphBytes(between.ch);
+    }
+  }
+  const std::string move = MoveSequence(col, row);
+  if (fill <= move.size()) {
+    for (int c = curCol_; c < col; ++c) WriteCell(cells[base + c], c, out);
+  } else {
+    out += move;
+    curCol_ = col;
+    curRow_ = row;
   }
 }
 
@@ -77,27 +126,27 @@ void Renderer::RenderRow(const CellBuffer& cells, int row, std::string& out) {
   for (int col = first; col <= last; ++col) {
     const Cell& cell = cells[base + col];
     if (known_ && cell == sent_[base + col]) continue;
-    if (curRow_ != row || curCol_ != col) {
-      // Rewriting the unchanged cells in between can be cheaper than a move.
-      std::size_t fill = std::numeric_limits<std::size_t>::max();
-      if (curRow_ == row && curCol_ >= 0 && curCol_ < col) {
-        fill = 0;
-        for (int c = curCol_; c < col; ++c) {
-          const Cell& between = cells[base + c];
-          if (between.attr != attr_) {
-            fill = std::numeric_limits<std::size_t>::max();
-            break;
-          }
-          fill += GlyphBytes(between.ch);
-        }
+    PositionAt(cells, col, row, out);
+    if (bce_ && cell.ch == ' ' && cell.attr < 0x80) {
+      // A run of blanks: erased rather than written where that is shorter
+      // (erasing takes the pen's background; the cursor stays).
+      int end = col;
+      while (end < kColumns && cells[base + end] == cell) ++end;
+      const int n = end - col;
+      if (end == kColumns && n > 3) {
+        SetAttr(cell.attr, out);
+        out += "\x1b[K";
+        for (int c = col; c < end; ++c) sent_[base + c] = cell;
+        return;
       }
-      const std::string move = MoveSequence(col, row);
-      if (fill <= move.size()) {
-        for (int c = curCol_; c < col; ++c) WriteCell(cells[base + c], c, out);
-      } else {
-        out += move;
-        curCol_ = col;
-        curRow_ = row;
+      std::string erase;
+      AppendCsi(erase, n, 'X');
+      if (static_cast<std::size_t>(n) > erase.size() + 4) {
+        SetAttr(cell.attr, out);
+        out += erase;
+        for (int c = col; c < end; ++c) sent_[base + c] = cell;
+        col = end - 1;
+        continue;
       }
     }
     WriteCell(cell, col, out);

@@ -26,7 +26,9 @@ CursorState ProgramCursor();
 
 class Renderer {
  public:
-  explicit Renderer(ColourMode mode = ColourMode::kAnsi16) : mode_(mode) {}
+  // bce: the terminal erases in the current background colour, so runs of
+  // blanks can be erased instead of written.
+  explicit Renderer(ColourMode mode = ColourMode::kAnsi16, bool bce = false) : mode_(mode), bce_(bce) {}
 
   // Appends to out what makes the terminal show cells and cursor.
   void Render(const CellBuffer& cells, const CursorState& cursor, std::string& out);
@@ -35,9 +37,12 @@ class Renderer {
   void Invalidate();
   bool Valid() const { return known_; }
   ColourMode Mode() const { return mode_; }
+  bool Bce() const { return bce_; }
 
  private:
+  void Clear(const CellBuffer& cells, std::string& out);
   void RenderRow(const CellBuffer& cells, int row, std::string& out);
+  void PositionAt(const CellBuffer& cells, int col, int row, std::string& out);
   void WriteCell(const Cell& cell, int col, std::string& out);
   void MoveTo(int col, int row, std::string& out);
   std::string MoveSequence(int col, int row) const;
@@ -45,6 +50,7 @@ class Renderer {
   std::size_t GlyphBytes(std::uint8_t ch) const;
 
   ColourMode mode_;
+  bool bce_;
   CellBuffer sent_{};
   bool known_ = false;
   // 0-based cursor position as the terminal has it; −1 unknown.

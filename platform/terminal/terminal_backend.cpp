@@ -10,6 +10,7 @@
 
 #include "platform/screen.h"
 #include "platform/terminal/small_screen_notice.h"
+#include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -32,7 +33,7 @@ std::uint64_t MonotonicMs() {
   return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-TerminalBackend::TerminalBackend() : renderer_(DetectColourMode()) {}
+TerminalBackend::TerminalBackend() : renderer_(DetectColourMode(), TerminalHasBce(STDOUT_FILENO)) {}
 
 TerminalBackend::~TerminalBackend() { CloseSession({}); }
 
@@ -86,7 +87,6 @@ void TerminalBackend::Present() {
   const CursorState cursor = ProgramCursor();
   if (renderer_.Valid() && ScreenGeneration() == shownGeneration_ && cursor == shownCursor_) return;
   frame_.clear();
-  if (!renderer_.Valid()) frame_ += "\x1b[0m\x1b[H\x1b[2J";
   renderer_.Render(Cells(), cursor, frame_);
   shownGeneration_ = ScreenGeneration();
   shownCursor_ = cursor;

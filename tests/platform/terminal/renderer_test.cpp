@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "platform/cp437.h"
 #include "platform/terminal/renderer.h"
@@ -70,7 +71,9 @@ std::string Differences(const Emulator& emu, const CellBuffer& cells, ColourMode
                   got.fg.indexed.idx == AnsiColour(fg) && got.bg.indexed.idx == AnsiColour(bg);
       }
       const bool blink = got.attrs.blink != 0;
-      if (got.chars[0] == ch && got.width == 1 && colours && blink == ((want.attr & 0x80) != 0) && !got.attrs.bold &&
+      // Erased cells hold no character; they show as blanks.
+      const bool sameChar = got.chars[0] == ch || (got.chars[0] == 0 && ch == U' ');
+      if (sameChar && got.width == 1 && colours && blink == ((want.attr & 0x80) != 0) && !got.attrs.bold &&
           !got.attrs.reverse)
         continue;
       if (++reported <= 5)
@@ -83,7 +86,10 @@ std::string Differences(const Emulator& emu, const CellBuffer& cells, ColourMode
   return out;
 }
 
-class RendererVterm : public ::testing::TestWithParam<ColourMode> {
+// Colour mode, and whether the terminal erases in the background colour.
+using Params = std::tuple<ColourMode, bool>;
+
+class RendererVterm : public ::testing::TestWithParam<Params> {
  protected:
   // Renders, feeds the emulator, and returns the bytes sent.
   std::size_t Flush(const CursorState& cursor = {}) {
@@ -93,7 +99,7 @@ class RendererVterm : public ::testing::TestWithParam<ColourMode> {
     return out.size();
   }
   void ExpectSame(const std::string& when) {
-    const std::string diff = Differences(emu, cells, GetParam());
+    const std::string diff = Differences(emu, cells, std::get<0>(GetParam()));
     EXPECT_TRUE(diff.empty()) << when << ":\n" << diff;
   }
   void Put(int col, int row, std::uint8_t ch, std::uint8_t attr) {
@@ -105,7 +111,7 @@ class RendererVterm : public ::testing::TestWithParam<ColourMode> {
   }
 
   Emulator emu;
-  Renderer renderer{GetParam()};
+  Renderer renderer{std::get<0>(GetParam()), std::get<1>(GetParam())};
   CellBuffer cells{};
 };
 
@@ -236,8 +242,13 @@ TEST_P(RendererVterm, CursorShownOnlyWhereTheProgramShowsIt) {
   EXPECT_FALSE(emu.CursorVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RendererVterm, ::testing::Values(ColourMode::kAnsi16, ColourMode::kTrueColor),
-                         [](const auto& info) { return info.param == ColourMode::kAnsi16 ? "Ansi16" : "TrueColor"; });
+INSTANTIATE_TEST_SUITE_P(Modes, RendererVterm,
+                         ::testing::Combine(::testing::Values(ColourMode::kAnsi16, ColourMode::kTrueColor),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == ColourMode::kAnsi16 ? "Ansi16" : "TrueColor") +
+                                  (std::get<1>(info.param) ? "Bce" : "NoBce");
+                         });
 
 }  // namespace
 }  // namespace zor::platform::terminal
