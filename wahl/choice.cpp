@@ -43,6 +43,7 @@ int FindChoice(std::string_view choiceKeys, std::uint8_t pressedKey) {
 }
 
 int AskChoice(std::string_view choiceKeys, ChoiceConsole& console) {
+  console.BeginInput();
   console.WriteText(ChoicePrompt(choiceKeys));
   for (;;) {
     std::uint8_t key = 0;

@@ -16,6 +16,8 @@ inline constexpr std::size_t kMaxChoiceKeys = 9;
 class ChoiceConsole {
  public:
   virtual ~ChoiceConsole() = default;
+  // Called before the prompt is written, so no key typed early is echoed.
+  virtual void BeginInput() {}
   // The next key character; false once no key can come any more (input closed).
   virtual bool ReadKey(std::uint8_t& ch) = 0;
   // CP437 text at the cursor; control codes show as their glyphs.

@@ -1,0 +1,130 @@
+#include "wahl/terminal_console.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/raw_mode.h"
+#include "platform/tone/tone_output.h"
+
+namespace zor::wahl {
+namespace terminal = platform::terminal;
+
+namespace {
+
+std::uint64_t NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+}  // namespace
+
+struct TerminalConsole::Input {
+  int fd;
+  bool ended = false;
+  bool rawTried = false;
+  bool scanPending = false;
+  std::uint8_t scan = 0;
+  bool isTerminal = false;
+  terminal::InputDecoder decoder;
+
+  void EnterRawMode() {
+    if (rawTried) return;
+    rawTried = true;
+    // Also without a terminal: a signal must still switch a tone off.
+    terminal::InstallRawModeGuards();
+    // Ctrl-C and Ctrl-Z keep working as at any other command.
+    if (isTerminal) terminal::EnterRawMode(fd, /*keepSignals=*/true);
+  }
+
+  bool ReadByte() {
+    char byte = 0;
+    for (;;) {
+      const int wait = decoder.MsUntilResolved(NowMs());
+      pollfd p{fd, POLLIN, 0};
+      const int r = poll(&p, 1, wait);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (r == 0) return true;  // the decoder may now resolve what pends
+      const ssize_t n = read(fd, &byte, 1);
+      if (n == 1) {
+        decoder.Feed(std::string_view(&byte, 1), NowMs());
+        return true;
+      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      // A terminal in raw mode reads 0 bytes when nothing is there; it has
+      // ended only when it hung up.
+      if (n == 0 && isTerminal && !(p.revents & (POLLHUP | POLLERR))) continue;
+      return false;  // end of input, hang-up or a closed descriptor
+    }
+  }
+
+  bool Next(std::uint8_t& ch) {
+    if (scanPending) {
+      scanPending = false;
+      ch = scan;
+      return true;
+    }
+    EnterRawMode();
+    for (;;) {
+      terminal::InputEvent event;
+      // Once the input has ended nothing more can complete a sequence.
+      if (decoder.Next(event, ended ? NowMs() + 60000 : NowMs())) {
+        if (event.type != terminal::InputEvent::Type::kKey) continue;
+        const platform::KeyStroke key = event.key;
+        if (key.ch == 0) {
+          scanPending = true;
+          scan = key.scan;
+        }
+        ch = key.ch;
+        return true;
+      }
+      if (ended) return false;
+      if (!ReadByte()) ended = true;
+    }
+  }
+};
+
+TerminalConsole::TerminalConsole(int inFd, int outFd) : outFd_(outFd), input_(std::make_unique<Input>()) {
+  input_->fd = inFd;
+  input_->isTerminal = isatty(inFd) != 0;
+}
+
+TerminalConsole::~TerminalConsole() {
+  platform::tone::ToneStop();
+  terminal::LeaveRawMode();
+}
+
+void TerminalConsole::BeginInput() { input_->EnterRawMode(); }
+
+bool TerminalConsole::ReadKey(std::uint8_t& ch) { return input_->Next(ch); }
+
+void TerminalConsole::WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(outFd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nobody reads the output; the exit code still tells
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void TerminalConsole::WriteText(std::string_view cp437) { WriteAll(platform::Cp437ToUtf8(cp437)); }
+void TerminalConsole::EndLine() { WriteAll("\r\n"); }
+void TerminalConsole::Sound(unsigned hz) { platform::tone::ToneStart(hz); }
+void TerminalConsole::NoSound() { platform::tone::ToneStop(); }
+
+void TerminalConsole::Delay(unsigned ms) {
+  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace zor::wahl

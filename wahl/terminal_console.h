@@ -1,0 +1,36 @@
+// The console of the real program: keys from standard input (a terminal in
+// raw mode without echo, or whatever a script pipes in), text to standard
+// output as UTF-8 in the ordinary scrolling text, tones to the loudspeaker.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "wahl/choice.h"
+
+namespace zor::wahl {
+
+class TerminalConsole final : public ChoiceConsole {
+ public:
+  TerminalConsole(int inFd, int outFd);
+  ~TerminalConsole() override;  // tone off, terminal back as it was
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void BeginInput() override;
+  bool ReadKey(std::uint8_t& ch) override;
+  void WriteText(std::string_view cp437) override;
+  void EndLine() override;
+  void Sound(unsigned hz) override;
+  void NoSound() override;
+  void Delay(unsigned ms) override;
+
+ private:
+  struct Input;
+  void WriteAll(std::string_view bytes);
+
+  int outFd_;
+  std::unique_ptr<Input> input_;
+};
+
+}  // namespace zor::wahl
