@@ -82,7 +82,6 @@ void TerminalBackend::HandleSignals() {
 }
 
 void TerminalBackend::Present() {
-  HandleSignals();
   if (tooSmall_) return;
   const CursorState cursor = ProgramCursor();
   if (renderer_.Valid() && ScreenGeneration() == shownGeneration_ && cursor == shownCursor_) return;
@@ -99,6 +98,21 @@ void TerminalBackend::TerminalLost() {
   std::exit(1);
 }
 
+void TerminalBackend::Pump(int timeoutMs) {
+  pollfd fds[2] = {{in_, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+  const nfds_t count = WakeFd() >= 0 ? 2 : 1;
+  int rc;
+  do {
+    rc = poll(fds, count, timeoutMs);
+  } while (rc < 0 && errno == EINTR && timeoutMs == 0);
+  if (rc > 0) {
+    if (count == 2 && (fds[1].revents & POLLIN)) HandleSignals();
+    if (fds[0].revents & POLLIN) ReadInput();
+    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) TerminalLost();
+  }
+  TakeEvents();  // also resolves a lone Esc whose wait is over
+}
+
 void TerminalBackend::ReadInput() {
   char buf[512];
   for (;;) {
@@ -106,11 +120,11 @@ void TerminalBackend::ReadInput() {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) break;
     if (n < 0) TerminalLost();
-    if (n == 0) break;  // raw mode with VMIN 0: nothing waiting
-    decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicMs());
+    if (n == 0) break;  // raw mode with VMIN 0: nothing more waiting
+    lastInputMs_ = MonotonicMs();
+    decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), lastInputMs_);
     if (static_cast<std::size_t>(n) < sizeof buf) break;
   }
-  TakeEvents();
 }
 
 void TerminalBackend::TakeEvents() {
@@ -133,8 +147,7 @@ void TerminalBackend::TakeEvents() {
 }
 
 bool TerminalBackend::PollKey(KeyStroke& key) {
-  HandleSignals();
-  ReadInput();
+  Pump(0);
   if (keys_.empty()) return false;
   key = keys_.front();
   keys_.pop_front();
@@ -142,8 +155,7 @@ bool TerminalBackend::PollKey(KeyStroke& key) {
 }
 
 MouseReport TerminalBackend::Mouse() {
-  HandleSignals();
-  ReadInput();
+  Pump(0);
   if (!mouseQueue_.empty()) {
     mouse_ = mouseQueue_.front();
     mouseQueue_.pop_front();
@@ -153,15 +165,12 @@ MouseReport TerminalBackend::Mouse() {
 
 void TerminalBackend::Idle() {
   Present();
-  int timeout = kIdleWaitMs;
-  const int pending = decoder_.MsUntilResolved(MonotonicMs());
+  const std::uint64_t now = MonotonicMs();
+  int timeout = now - lastInputMs_ < kQuietAfterMs ? kIdleWaitMs : kQuietWaitMs;
+  const int pending = decoder_.MsUntilResolved(now);
   if (pending >= 0 && pending < timeout) timeout = pending;
   if (!keys_.empty() || !mouseQueue_.empty()) timeout = 0;
-  pollfd fds[2] = {{in_, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
-  const int rc = poll(fds, WakeFd() >= 0 ? 2 : 1, timeout);
-  if (rc > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN)) TerminalLost();
-  ReadInput();
-  HandleSignals();
+  Pump(timeout);
 }
 
 void TerminalBackend::Sound(unsigned hz) {

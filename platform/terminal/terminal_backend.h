@@ -16,8 +16,12 @@ namespace zor::platform::terminal {
 
 class TerminalBackend final : public Backend {
  public:
-  // How long Idle() waits for input at most.
+  // How long Idle() waits for input at most: briefly while the user is at
+  // work, longer once nothing has come for a while. Input ends the wait at
+  // once either way; only the program's own polling slows down.
   static constexpr int kIdleWaitMs = 10;
+  static constexpr int kQuietWaitMs = 40;
+  static constexpr std::uint64_t kQuietAfterMs = 2000;
 
   TerminalBackend();
   ~TerminalBackend() override;
@@ -42,6 +46,8 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void Exit(int code) override;
 
  private:
+  // Waits up to timeoutMs for input or a signal, then takes what came.
+  void Pump(int timeoutMs);
   void ReadInput();
   void TakeEvents();
   void HandleSignals();
@@ -61,6 +67,7 @@ class TerminalBackend final : public Backend {
   bool mouseCursorVisible_ = false;
   bool tooSmall_ = false;
   std::uint64_t shownGeneration_ = ~0ULL;
+  std::uint64_t lastInputMs_ = 0;
   CursorState shownCursor_;
 };
 

@@ -105,6 +105,9 @@ void OnResize(int) { Notify('w'); }
 
 void AtExit() {
   if (!installed) return;
+#ifdef ZOR_TERMINAL_HAVE_TONE
+  tone::ToneStopFromSignal();  // a speaker tone would outlive the process
+#endif
   if (exitHook != nullptr) exitHook();
   RestoreTerminalNow();
 }
