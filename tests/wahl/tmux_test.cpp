@@ -1,7 +1,9 @@
 // The built program in a real terminal: tmux runs a shell in an 80×25 pane,
 // the test types into it and reads the pane back.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +98,17 @@ class TmuxPane {
     return WaitFor([&] { return Screen().find(wanted) != std::string::npos; });
   }
 
+  // Whether the pane's terminal is out of line mode (read from outside).
+  bool TerminalIsRaw() {
+    const std::string tty = Query("#{pane_tty}");
+    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    termios t{};
+    const bool raw = tcgetattr(fd, &t) == 0 && (t.c_lflag & (ICANON | ECHO)) == 0;
+    close(fd);
+    return raw;
+  }
+
   // Remembers the terminal modes the shell has before the program runs...
   void RememberModes() { Line("s=$(stty -g)"); }
   // ...and checks that they are the same afterwards (cooked, with echo).
@@ -124,8 +137,9 @@ class WahlInTmux : public ::testing::Test {
 TEST_F(WahlInTmux, PromptNoEchoOfWrongKeysExitCodeAndModesRestored) {
   pane.Line(wahl + " abc; echo rc=$?");
   ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (A/B/C)?")) << pane.Screen();
-  // The cursor waits after the blank of the prompt.
+  // The cursor waits after the blank of the prompt, the terminal without echo.
   EXPECT_EQ(pane.Query("#{cursor_x}"), "19");
+  EXPECT_TRUE(pane.TerminalIsRaw());
   pane.Type("d");
   pane.Type("x");
   pane.Type("b");
@@ -206,6 +220,25 @@ TEST_F(WahlInTmux, CtrlCInterrupts) {
   pane.Line(wahl + " abc");
   ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (A/B/C)?")) << pane.Screen();
   pane.Key("C-c");
+  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
+}
+
+// Ctrl-Z hands the terminal back as it was; fg takes up the prompt again
+// without echo.
+TEST_F(WahlInTmux, CtrlZAndFg) {
+  pane.Line(wahl + " abc");
+  ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (A/B/C)?")) << pane.Screen();
+  pane.Key("C-z");
+  ASSERT_TRUE(pane.WaitForText("Stopped")) << pane.Screen();
+  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
+  pane.Line("fg; echo rc=$?");
+  // Keys typed before the program has its raw mode back would be echoed by
+  // the terminal driver, so wait for it.
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.TerminalIsRaw(); })) << pane.Screen();
+  pane.Type("x");
+  pane.Type("b");
+  ASSERT_TRUE(pane.WaitForLine("rc=2")) << pane.Screen();
+  EXPECT_TRUE(pane.HasLine("B")) << "the wrong key is not echoed\n" << pane.Screen();
   EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
 }
 
