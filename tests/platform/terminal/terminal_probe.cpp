@@ -1,5 +1,6 @@
 // A tiny full-screen program for the real-terminal tests: shows a screen,
 // echoes each key and the mouse state, and ends in the way a key asks for.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -54,6 +55,7 @@ int Probe() {
       case 'x': ExitProgram(5, "\r\nLetzte Worte: Größe\r\n"_cp);
       case 'e': std::exit(6);
       case 'a': std::abort();
+      case 's': raise(SIGSEGV); break;
       case 'm': throw std::bad_alloc();
       case 'c':
         GotoXY(10, 10);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -191,19 +193,20 @@ TEST_F(ProbeInTmux, HeapExhaustionIsTheHeapStop) {
   EXPECT_TRUE(ScreenShows("Speicherüberlauf - Programm angehalten")) << Screen();
 }
 
-TEST_F(ProbeInTmux, EndingSignalsRestoreAndKeepTheirMeaning) {
-  Keys({"Up"});  // leaves a key decoded, so the program is in its loop
+// Each ending signal: the terminal is restored and the program still ends
+// by that signal, as the shell sees it.
+class EndingSignal : public ProbeInTmux, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, RestoresAndKeepsItsMeaning) {
+  Keys({"Up"});  // a key decoded: the program is in its loop
   ASSERT_TRUE(ScreenShows("Taste 0 72"));
-  kill(ProbePid(), SIGTERM);
-  EXPECT_EQ(ExitStatus(), 128 + SIGTERM);
+  kill(ProbePid(), GetParam());
+  EXPECT_EQ(ExitStatus(), 128 + GetParam());
   ExpectRestored();
 }
 
-TEST_F(ProbeInTmux, HangupRestores) {
-  kill(ProbePid(), SIGHUP);
-  EXPECT_EQ(ExitStatus(), 128 + SIGHUP);
-  ExpectRestored();
-}
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(ProbeInTmux, CrashRestores) {
   Keys({"a"});

@@ -1,0 +1,170 @@
+// The probe on a pseudo-terminal that the test plays itself: it sees every
+// byte the program sends and decides what the "terminal" answers, so the
+// order of the shutdown and the draining of late input can be checked.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class ProbeOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
+    ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    child_ = fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      close(master_);
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("COLORTERM");
+      execl(ZOR_TERMINAL_PROBE, ZOR_TERMINAL_PROBE, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_TRUE(ReadUntil("Probe bereit")) << output_;
+  }
+  void TearDown() override {
+    if (child_ > 0 && !reaped_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  // Takes what the program sent within ms milliseconds; false at the end.
+  bool ReadFor(int ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return true;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    output_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+  // Reads what the program sends until the text appears (a few seconds at
+  // most, so a broken program cannot hang the test).
+  bool ReadUntil(const std::string& text) {
+    for (int i = 0; i < 300 && output_.find(text) == std::string::npos; ++i)
+      if (!ReadFor(10)) break;
+    return output_.find(text) != std::string::npos;
+  }
+  void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  int Wait() {
+    int status = 0;
+    // Keep reading so the program never blocks on a full terminal.
+    for (int i = 0; i < 500; ++i) {
+      if (waitpid(child_, &status, WNOHANG) == child_) {
+        reaped_ = true;
+        while (ReadFor(0) && output_.size() != last_) last_ = output_.size();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      ReadFor(10);
+    }
+    return -1;
+  }
+  // Bytes still waiting on the terminal's input side, as the shell would get them.
+  std::string LeftForTheShell() {
+    termios raw = before_;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &raw);
+    std::string left;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(slave_, buf, sizeof buf)) > 0) left.append(buf, static_cast<std::size_t>(n));
+    return left;
+  }
+  bool SameSettings() {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag && now.c_lflag == before_.c_lflag &&
+           now.c_cflag == before_.c_cflag;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  termios before_{};
+  pid_t child_ = -1;
+  bool reaped_ = false;
+  std::string output_;
+  std::size_t last_ = 0;
+};
+
+TEST_F(ProbeOnPty, MouseOffFirstThenLateReportsAreDrained) {
+  const std::size_t start = output_.size();
+  Send("q");
+  ASSERT_TRUE(ReadUntil("\x1b[6n")) << "no cursor report asked for";
+  // The terminal still had a drag report on its way, then answers.
+  Send("\x1b[<32;10;10M\x1b[<0;10;10m\x1b[25;1R");
+  EXPECT_EQ(Wait(), 3);
+  const std::string shutdown = output_.substr(start);
+  const auto mouseOff = shutdown.find("\x1b[?1002l");
+  const auto ask = shutdown.find("\x1b[6n");
+  const auto leave = shutdown.find("\x1b[?1049l");
+  ASSERT_NE(mouseOff, std::string::npos);
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_LT(mouseOff, ask);
+  EXPECT_LT(ask, leave);
+  EXPECT_EQ(LeftForTheShell(), "") << "stray input reached the shell";
+}
+
+TEST_F(ProbeOnPty, EndsWithoutAnAnswerToo) {
+  Send("q");
+  EXPECT_EQ(Wait(), 3);  // the drain gives up after a short while
+  EXPECT_TRUE(SameSettings());
+}
+
+TEST_F(ProbeOnPty, LastWordsComeAfterTheAlternateScreenAsUtf8) {
+  Send("x");
+  ASSERT_TRUE(ReadUntil("\x1b[6n"));
+  Send("\x1b[1;1R");
+  EXPECT_EQ(Wait(), 5);
+  const auto leave = output_.rfind("\x1b[?1049l");
+  const auto words = output_.find("Letzte Worte: Größe");
+  ASSERT_NE(leave, std::string::npos);
+  ASSERT_NE(words, std::string::npos);
+  EXPECT_LT(leave, words);
+  EXPECT_TRUE(SameSettings());
+}
+
+TEST_F(ProbeOnPty, SetsRawModeWhileRunning) {
+  termios now{};
+  ASSERT_EQ(tcgetattr(slave_, &now), 0);
+  EXPECT_EQ(now.c_lflag & (ECHO | ICANON | ISIG), 0u);
+  EXPECT_EQ(now.c_iflag & (ICRNL | IXON), 0u);
+  Send("q");
+  ASSERT_TRUE(ReadUntil("\x1b[6n"));
+  Send("\x1b[1;1R");
+  EXPECT_EQ(Wait(), 3);
+  EXPECT_TRUE(SameSettings());
+}
+
+TEST_F(ProbeOnPty, UsesTheDosColoursAndHidesTheCursor) {
+  // Attribute 0x1F: white (bright, ANSI 97) on blue (DOS 1 → ANSI 4).
+  EXPECT_NE(output_.find("97;44m"), std::string::npos) << output_.substr(0, 200);
+  EXPECT_NE(output_.find("\x1b[?25l"), std::string::npos);
+  EXPECT_NE(output_.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(output_.find("\x1b[?1006h"), std::string::npos);
+}
+
+}  // namespace
