@@ -59,12 +59,12 @@ TEST_F(ToneOutput, SpeakerDeviceGetsToneEvents) {
 }
 
 TEST_F(ToneOutput, UnwritableSpeakerFallsBackToAlsa) {
-  zor::testing::TempDir::WriteFile("spkr", "");
-  std::filesystem::permissions("spkr", std::filesystem::perms::owner_read);
-  if (access("spkr", W_OK) == 0) GTEST_SKIP() << "running as root, every file is writable";
+  // A directory cannot be opened for writing, not even by root.
+  std::filesystem::create_directory("spkr");
   tone::testing::UseDevices((dir.Path() / "spkr").string(), "null");
   tone::ToneStart(1000);
   EXPECT_EQ(tone::testing::CurrentDevice(), ToneDevice::kAlsa);
+  EXPECT_TRUE(Eventually([] { return tone::testing::AlsaPlayingHz() == 1000; }));
   tone::ToneStop();
 }
 
