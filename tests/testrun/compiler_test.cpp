@@ -223,3 +223,29 @@ TEST(TestCompiler, DecompilerNamesWhatCannotSurvive) {
 
 }  // namespace
 }  // namespace zor::zordata
+
+namespace zor::zordata {
+namespace {
+
+// Whatever bytes the files hold, reading them back never crashes.
+TEST(TestCompiler, DecoderSurvivesArbitraryBytes) {
+  std::uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<char>(state >> 24);
+  };
+  for (int round = 0; round < 50; ++round) {
+    std::string f(334 * static_cast<std::size_t>(1 + round % 4), '\0');
+    std::string a(598 * static_cast<std::size_t>(1 + round % 3), '\0');
+    for (char& c : f) c = next();
+    for (char& c : a) c = next();
+    const TestDecodeResult decoded = DecodeTestFiles("EXTINT", f, a);
+    if (decoded.errors.empty()) {
+      std::string yaml = WriteTestSource(decoded.test, "");
+      EXPECT_FALSE(yaml.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::zordata
