@@ -133,6 +133,13 @@ void AskCurrentQuestion(RunState& run, const persons::PersonRecord& person) {
   }
 }
 
+// A store that a hang-up cannot cut short.
+void StoreHeld(const ResultRecord& rec) {
+  HoldRunSignals();
+  StoreRunRecord(rec);
+  ReleaseRunSignals();
+}
+
 void CompleteRun(ResultRecord& rec) {
   for (char& c : rec.Answers) {
     if (static_cast<std::uint8_t>(c) == persons::kNotAnswered) c = static_cast<char>(persons::kNeverAnswered);
@@ -226,6 +233,7 @@ void InitResult(ResultRecord& rec) { rec = persons::FreshResult(); }
 void RunTest(const persons::PersonRecord& person, ResultRecord& rec) {
   RunState run;
   run.test = FindTest(rec.TestNo);
+  if (run.test == nullptr) return;
   run.rec = &rec;
   ui::OpenWindow(2, 1, 1, 80, 25, 1);
   LoadAnswerSets(run.test->code);
@@ -233,7 +241,7 @@ void RunTest(const persons::PersonRecord& person, ResultRecord& rec) {
 
   // From here on the run is kept in RESULTS.DAT as an interruption would leave it.
   ArmRunGuard(true);
-  if (RunStorePosition() == persons::kNewRun) StoreRunRecord(rec);
+  if (RunStorePosition() == persons::kNewRun) StoreHeld(rec);
 
   for (;;) {
     if (run.returnPosition >= 0 && run.readNext) {
@@ -250,7 +258,6 @@ void RunTest(const persons::PersonRecord& person, ResultRecord& rec) {
     if (run.abort) break;
   }
   if (run.file.AtEnd()) CompleteRun(rec);
-  ArmRunGuard(false);
   run.file.Close();
   ui::CloseWindow(2);
 }
@@ -292,7 +299,8 @@ void StartTest() {
 
   BeginRunStore(position);
   RunTest(person, rec);
-  StoreRunRecord(rec);
+  StoreHeld(rec);
+  ArmRunGuard(false);
 
   if (rec.Completed) {
     ui::PushHelpContext(65000);
