@@ -23,7 +23,8 @@ void AppendRgb(std::string& out, int selector, int dosColour) {
 
 }  // namespace
 
-ColourMode DetectColourMode() {
+ColourMode DetectColourMode(int terminalColours, bool coloursKnown) {
+  if (coloursKnown && terminalColours < 8) return ColourMode::kMono;
   const char* ct = std::getenv("COLORTERM");
   if (ct == nullptr) return ColourMode::kAnsi16;
   const std::string_view v(ct);

@@ -9,10 +9,14 @@
 
 namespace zor::platform::terminal {
 
-enum class ColourMode { kAnsi16, kTrueColor };
+// kMono: a terminal without colours; light backgrounds become reverse
+// video and bright foregrounds bold, as on a monochrome screen.
+enum class ColourMode { kAnsi16, kTrueColor, kMono };
 
-// Truecolor when COLORTERM says so ("truecolor" or "24bit").
-ColourMode DetectColourMode();
+// Truecolor when COLORTERM says so ("truecolor" or "24bit"); mono when the
+// terminal's description gives it fewer than 8 colours (coloursKnown false:
+// no description found).
+ColourMode DetectColourMode(int terminalColours = 16, bool coloursKnown = false);
 
 struct Rgb {
   std::uint8_t r, g, b;

@@ -213,6 +213,16 @@ void Renderer::SetAttr(std::uint8_t attr, std::string& out) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
   const bool blink = (attr & 0x80) != 0;
+  if (mode_ == ColourMode::kMono) {
+    // Reverse for a light background, bold for a bright foreground.
+    out += "\x1b[0";
+    if (fg >= 8) out += ";1";
+    if (bg != 0) out += ";7";
+    if (blink) out += ";5";
+    out += 'm';
+    attr_ = attr;
+    return;
+  }
   out += "\x1b[";
   const bool full = attr_ < 0;
   bool any = false;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/backend_support.h"
 #include "platform/screen.h"
 #include "platform/terminal/small_screen_notice.h"
 #include "platform/terminal/terminal_caps.h"
@@ -33,7 +34,16 @@ std::uint64_t MonotonicMs() {
   return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-TerminalBackend::TerminalBackend() : renderer_(DetectColourMode(), TerminalHasBce(STDOUT_FILENO)) {}
+namespace {
+Renderer RendererFor(const TerminalCaps& caps) {
+  const ColourMode mode = DetectColourMode(caps.colours, caps.known);
+  SetMonochromeAdapter(mode == ColourMode::kMono);
+  // Erasing takes the background colour, never reverse video.
+  return Renderer(mode, caps.bce && mode != ColourMode::kMono);
+}
+}  // namespace
+
+TerminalBackend::TerminalBackend() : renderer_(RendererFor(DetectTerminalCaps(STDOUT_FILENO))) {}
 
 TerminalBackend::~TerminalBackend() { CloseSession({}); }
 

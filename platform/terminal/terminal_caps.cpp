@@ -6,14 +6,17 @@
 
 namespace zor::platform::terminal {
 
-bool TerminalHasBce(int fd) {
+TerminalCaps DetectTerminalCaps(int fd) {
+  TerminalCaps caps;
   int err = 0;
   TERMINAL* before = cur_term;
-  if (setupterm(nullptr, fd, &err) != OK) return false;
-  const bool bce = tigetflag(const_cast<char*>("bce")) > 0;
+  if (setupterm(nullptr, fd, &err) != OK) return caps;
+  caps.known = true;
+  caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
+  caps.colours = tigetnum(const_cast<char*>("colors"));
   TERMINAL* mine = set_curterm(before);
   if (mine != nullptr && mine != before) del_curterm(mine);
-  return bce;
+  return caps;
 }
 
 }  // namespace zor::platform::terminal

@@ -3,8 +3,12 @@
 
 namespace zor::platform::terminal {
 
-// Whether erasing fills with the current background colour ("bce"); false
-// where the terminal type is unknown.
-bool TerminalHasBce(int fd);
+struct TerminalCaps {
+  bool known = false;  // a terminfo description was found
+  bool bce = false;    // erasing fills with the current background colour
+  int colours = 0;     // number of colours; below 8 (or none) is monochrome
+};
+
+TerminalCaps DetectTerminalCaps(int fd);
 
 }  // namespace zor::platform::terminal

@@ -60,7 +60,11 @@ std::string Differences(const Emulator& emu, const CellBuffer& cells, ColourMode
       bool colours = true;
       const int fg = want.attr & 15;
       const int bg = (want.attr >> 4) & 7;
-      if (mode == ColourMode::kTrueColor) {
+      bool attrs = !got.attrs.bold && !got.attrs.reverse;
+      if (mode == ColourMode::kMono) {
+        colours = VTERM_COLOR_IS_DEFAULT_FG(&got.fg) && VTERM_COLOR_IS_DEFAULT_BG(&got.bg);
+        attrs = (got.attrs.bold != 0) == (fg >= 8) && (got.attrs.reverse != 0) == (bg != 0);
+      } else if (mode == ColourMode::kTrueColor) {
         const Rgb f = kEgaPalette[static_cast<std::size_t>(fg)];
         const Rgb b = kEgaPalette[static_cast<std::size_t>(bg)];
         colours = VTERM_COLOR_IS_RGB(&got.fg) && VTERM_COLOR_IS_RGB(&got.bg) && got.fg.rgb.red == f.r &&
@@ -73,13 +77,11 @@ std::string Differences(const Emulator& emu, const CellBuffer& cells, ColourMode
       const bool blink = got.attrs.blink != 0;
       // Erased cells hold no character; they show as blanks.
       const bool sameChar = got.chars[0] == ch || (got.chars[0] == 0 && ch == U' ');
-      if (sameChar && got.width == 1 && colours && blink == ((want.attr & 0x80) != 0) && !got.attrs.bold &&
-          !got.attrs.reverse)
-        continue;
+      if (sameChar && got.width == 1 && colours && attrs && blink == ((want.attr & 0x80) != 0)) continue;
       if (++reported <= 5)
         out += "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1) + ": want U+" +
                std::to_string(static_cast<unsigned>(ch)) + " attr " + std::to_string(want.attr) + ", got U+" +
-               std::to_string(got.chars[0]) + (colours ? "" : " (colours differ)") + (blink ? " blink" : "") + "\n";
+               std::to_string(got.chars[0]) + (colours ? "" : " (colours differ)") + (attrs ? "" : " (bold/reverse differ)") + (blink ? " blink" : "") + "\n";
     }
   }
   if (reported > 5) out += std::to_string(reported) + " cells differ\n";
@@ -243,10 +245,12 @@ TEST_P(RendererVterm, CursorShownOnlyWhereTheProgramShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RendererVterm,
-                         ::testing::Combine(::testing::Values(ColourMode::kAnsi16, ColourMode::kTrueColor),
-                                            ::testing::Bool()),
+                         ::testing::Values(Params{ColourMode::kAnsi16, false}, Params{ColourMode::kAnsi16, true},
+                                           Params{ColourMode::kTrueColor, false}, Params{ColourMode::kTrueColor, true},
+                                           Params{ColourMode::kMono, false}),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == ColourMode::kAnsi16 ? "Ansi16" : "TrueColor") +
+                           const ColourMode m = std::get<0>(info.param);
+                           return std::string(m == ColourMode::kAnsi16 ? "Ansi16" : m == ColourMode::kTrueColor ? "TrueColor" : "Mono") +
                                   (std::get<1>(info.param) ? "Bce" : "NoBce");
                          });
 
