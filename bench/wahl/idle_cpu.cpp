@@ -130,8 +130,12 @@ bool Report(const char* how, const Figures& fig) {
     std::printf("wahl idle CPU (%s): could not be measured\n", how);
     return false;
   }
-  std::printf("wahl idle CPU (%s, %d s): %.3f %% of one core (target < 0.5 %%); whole run %.1f ms CPU, exit code %d\n",
-              how, kIdleSeconds, fig.idlePercent, fig.wholeCpuMs, fig.exitCode);
+  // /proc counts in clock ticks (10 ms); the whole run from wait4 in
+  // microseconds, start and accepted key included, is the finer upper bound.
+  const double bound = fig.wholeCpuMs / (kIdleSeconds * 10.0);
+  std::printf("wahl idle CPU (%s, %d s): %.3f %% of one core by /proc, at most %.3f %% by the whole run's "
+              "%.1f ms CPU (target < 0.5 %%); exit code %d\n",
+              how, kIdleSeconds, fig.idlePercent, bound, fig.wholeCpuMs, fig.exitCode);
   return fig.idlePercent < 0.5 && fig.exitCode == 1;
 }
 
