@@ -17,7 +17,7 @@ struct EscapeSequence {
   char prefix = 0;
   char final = 0;
   std::array<int, 8> params{};  // missing parameters are 0
-  int count = 0;                // parameters given (a trailing empty one counts)
+  int count = 0;                // parameters given (an empty one before a ; counts)
   std::size_t length = 0;       // bytes of the whole sequence
 };
 

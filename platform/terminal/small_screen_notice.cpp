@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/cp437.h"
 
 namespace zor::platform::terminal {
 namespace {

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/small_screen_notice.h"
+
+namespace zor::platform::terminal {
+namespace {
+
+// The notice as a terminal of that size shows it, row by row (UTF-8, right
+// blanks trimmed).
+std::vector<std::string> Shown(int cols, int rows) {
+  VTerm* vt = vterm_new(rows, cols);
+  vterm_set_utf8(vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+  vterm_input_write(vt, "garbage from before", 19);
+  const std::string bytes = TooSmallNotice(cols, rows);
+  vterm_input_write(vt, bytes.data(), bytes.size());
+  std::vector<std::string> lines;
+  for (int r = 0; r < rows; ++r) {
+    std::string line(static_cast<std::size_t>(cols) * 4 + 1, '\0');
+    const VTermRect rect{r, r + 1, 0, cols};
+    line.resize(vterm_screen_get_text(screen, line.data(), line.size(), rect));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  vterm_free(vt);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) {
+    const auto first = l.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    if (!all.empty()) all += ' ';
+    all += l.substr(first);
+  }
+  return all;
+}
+
+TEST(SmallScreenNotice, OneCentredLineWhereItFits) {
+  const auto lines = Shown(79, 24);
+  const std::string text = "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt 79 × 24).";
+  EXPECT_EQ(Joined(lines), text);
+  int row = -1;
+  for (int r = 0; r < 24; ++r)
+    if (!lines[static_cast<std::size_t>(r)].empty()) row = r;
+  EXPECT_EQ(row, 11);  // the middle row
+  EXPECT_EQ(lines[11].find('D'), 2u);  // (79 − 75) / 2 columns before it
+}
+
+TEST(SmallScreenNotice, WrapsAtWordsInANarrowWindow) {
+  const auto lines = Shown(20, 10);
+  EXPECT_EQ(Joined(lines), "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt 20 × 10).");
+  for (const auto& l : lines) EXPECT_EQ(l.find("garbage"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zor::platform::terminal
