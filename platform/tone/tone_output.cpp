@@ -53,29 +53,33 @@ void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 // the sound system, not even while the device is being opened.
 class AlsaPlayer {
  public:
-  ~AlsaPlayer() { Shutdown(); }
-
   void SetHz(unsigned hz) {
     {
       std::lock_guard lock(mutex_);
       if (failed_) return;
       wantedHz_ = hz;
-      if (!thread_.joinable() && hz != 0) StartThread();
+      if (!running_ && hz != 0) StartThread();
     }
     wake_.notify_all();
   }
 
-  void Shutdown() {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-      wantedHz_ = 0;
-    }
+  // Stops the player thread. False if it did not end within the limit (a
+  // sound server that hangs): the caller must then leave this object alone.
+  bool Shutdown(std::chrono::milliseconds limit = std::chrono::hours(1)) {
+    std::unique_lock lock(mutex_);
+    quit_ = true;
+    wantedHz_ = 0;
     wake_.notify_all();
+    if (!done_.wait_for(lock, limit, [this] { return !running_; })) {
+      thread_.detach();
+      return false;
+    }
+    lock.unlock();
     if (thread_.joinable()) thread_.join();
-    std::lock_guard lock(mutex_);
+    lock.lock();
     quit_ = false;
     failed_ = false;
+    return true;
   }
 
   void SetDeviceName(std::string name) {
@@ -93,6 +97,8 @@ class AlsaPlayer {
 
  private:
   void StartThread() {
+    if (thread_.joinable()) thread_.join();  // one that ended after a failure
+    running_ = true;
     // Signals belong to the main thread, whose handlers restore the terminal.
     sigset_t all, old;
     sigfillset(&all);
@@ -175,6 +181,9 @@ class AlsaPlayer {
       snd_pcm_close(pcm);
     }
     playingHz_ = 0;
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    done_.notify_all();
   }
 
   // A device that takes samples faster than it plays them (a null sink, some
@@ -192,6 +201,8 @@ class AlsaPlayer {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable done_;
+  bool running_ = false;
   std::thread thread_;
   std::string deviceName_ = "default";
   unsigned wantedHz_ = 0;
@@ -207,7 +218,13 @@ struct State {
   std::mutex mutex;
   ToneDevice device = ToneDevice::kUnknown;
   std::string speakerPath = "/dev/input/by-path/platform-pcspkr-event-spkr";
-  AlsaPlayer alsa;
+  AlsaPlayer* alsa = new AlsaPlayer;
+
+  // The program's end must not wait on a sound server that hangs; then the
+  // player is left to the process exit.
+  ~State() {
+    if (alsa->Shutdown(std::chrono::milliseconds(200))) delete alsa;
+  }
 };
 
 State& TheState() {
@@ -256,11 +273,11 @@ void ToneStart(unsigned hz) {
       WriteSpeaker(speakerFd, hz > 32767 ? 32767 : hz);
       break;
     case ToneDevice::kAlsa:
-      if (s.alsa.Failed()) {
+      if (s.alsa->Failed()) {
         s.device = ToneDevice::kSilent;
         break;
       }
-      s.alsa.SetHz(hz);
+      s.alsa->SetHz(hz);
       break;
     default:
       break;
@@ -275,8 +292,8 @@ void ToneStop() {
       WriteSpeaker(speakerFd, 0);
       break;
     case ToneDevice::kAlsa:
-      s.alsa.SetHz(0);
-      if (s.alsa.Failed()) s.device = ToneDevice::kSilent;
+      s.alsa->SetHz(0);
+      if (s.alsa->Failed()) s.device = ToneDevice::kSilent;
       break;
     default:
       break;
@@ -293,8 +310,8 @@ namespace testing {
 void UseDevices(const std::string& speakerPath, const std::string& alsaName) {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
-  s.alsa.Shutdown();
-  s.alsa.SetDeviceName(alsaName);
+  s.alsa->Shutdown();
+  s.alsa->SetDeviceName(alsaName);
   const int fd = speakerFd.exchange(-1);
   if (fd >= 0) close(fd);
   s.speakerPath = speakerPath;
@@ -304,12 +321,12 @@ void UseDevices(const std::string& speakerPath, const std::string& alsaName) {
 ToneDevice CurrentDevice() {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
-  if (s.device == ToneDevice::kAlsa && s.alsa.Failed()) s.device = ToneDevice::kSilent;
+  if (s.device == ToneDevice::kAlsa && s.alsa->Failed()) s.device = ToneDevice::kSilent;
   return s.device;
 }
 
-std::uint64_t AlsaFramesWritten() { return TheState().alsa.framesWritten(); }
-unsigned AlsaPlayingHz() { return TheState().alsa.playingHz(); }
+std::uint64_t AlsaFramesWritten() { return TheState().alsa->framesWritten(); }
+unsigned AlsaPlayingHz() { return TheState().alsa->playingHz(); }
 
 }  // namespace testing
 
