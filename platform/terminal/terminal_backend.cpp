@@ -99,7 +99,9 @@ void TerminalBackend::Present() {
   renderer_.Render(Cells(), cursor, frame_);
   shownGeneration_ = ScreenGeneration();
   shownCursor_ = cursor;
-  if (!frame_.empty()) WriteOut(frame_);
+  if (frame_.empty()) return;
+  WriteOut(frame_);
+  lastActivityMs_ = MonotonicMs();
 }
 
 void TerminalBackend::TerminalLost() {
@@ -131,8 +133,8 @@ void TerminalBackend::ReadInput() {
     if (n < 0 && errno == EAGAIN) break;
     if (n < 0) TerminalLost();
     if (n == 0) break;  // raw mode with VMIN 0: nothing more waiting
-    lastInputMs_ = MonotonicMs();
-    decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), lastInputMs_);
+    lastActivityMs_ = MonotonicMs();
+    decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), lastActivityMs_);
     if (static_cast<std::size_t>(n) < sizeof buf) break;
   }
 }
@@ -176,7 +178,7 @@ MouseReport TerminalBackend::Mouse() {
 void TerminalBackend::Idle() {
   Present();
   const std::uint64_t now = MonotonicMs();
-  int timeout = now - lastInputMs_ < kQuietAfterMs ? kIdleWaitMs : kQuietWaitMs;
+  int timeout = now - lastActivityMs_ < kQuietAfterMs ? kIdleWaitMs : kQuietWaitMs;
   const int pending = decoder_.MsUntilResolved(now);
   if (pending >= 0 && pending < timeout) timeout = pending;
   if (!keys_.empty() || !mouseQueue_.empty()) timeout = 0;

@@ -16,9 +16,10 @@ namespace zor::platform::terminal {
 
 class TerminalBackend final : public Backend {
  public:
-  // How long Idle() waits for input at most: briefly while the user is at
-  // work, longer once nothing has come for a while. Input ends the wait at
-  // once either way; only the program's own polling slows down.
+  // How long Idle() waits for input at most: briefly while the user types
+  // or the screen changes, longer once both have been still for a while.
+  // Input ends the wait at once either way; only a program that polls
+  // without drawing anything slows down.
   static constexpr int kIdleWaitMs = 10;
   static constexpr int kQuietWaitMs = 40;
   static constexpr std::uint64_t kQuietAfterMs = 2000;
@@ -67,7 +68,7 @@ class TerminalBackend final : public Backend {
   bool mouseCursorVisible_ = false;
   bool tooSmall_ = false;
   std::uint64_t shownGeneration_ = ~0ULL;
-  std::uint64_t lastInputMs_ = 0;
+  std::uint64_t lastActivityMs_ = 0;  // last input or screen change
   CursorState shownCursor_;
 };
 
