@@ -1,5 +1,7 @@
 #include "ui/input_line.h"
 
+#include <algorithm>
+
 #ifndef ZOR_UI_KATALOG
 
 #include <string>
@@ -58,7 +60,7 @@ struct Field {
 }  // namespace
 
 bool EditLine(std::string& text, int maxLength, int width, int x, int y, std::string_view choices,
-              bool showOnly, bool masked) {
+              bool showOnly, bool masked, std::string* typedOnEsc) {
   ColorScheme& c = Colors();
   ShowCursor();
   platform::SetCursorVisible(true);
@@ -166,6 +168,9 @@ bool EditLine(std::string& text, int maxLength, int width, int x, int y, std::st
 
   const bool accepted = endKey != keys::kEsc;
   if (accepted) text = f.text;
+  if (!accepted && typedOnEsc != nullptr) *typedOnEsc = f.text;
+  // A masked text is a secret: leave no copy of it behind in the working buffer.
+  if (masked) std::fill(f.text.begin(), f.text.end(), '\0');
   if (endKey == keys::kTab) {
     PushKey(keys::kTab, 0);
     PushKey(0, keys::kEnd);

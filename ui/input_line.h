@@ -16,9 +16,10 @@ namespace zor::ui {
 // With `masked` every character is drawn as "*".
 // True for Enter, Tab, Shift-Tab (text := new value; Tab or Shift-Tab and End
 // are left in the key queue), false for Esc (text unchanged, except that it is
-// always cut to maxLength).
+// always cut to maxLength). A caller that needs what was typed even when the
+// edit ends with Esc (the password check) passes `typedOnEsc`.
 bool EditLine(std::string& text, int maxLength, int width, int x, int y, std::string_view choices,
-              bool showOnly, bool masked = false);
+              bool showOnly, bool masked = false, std::string* typedOnEsc = nullptr);
 
 }  // namespace zor::ui
 

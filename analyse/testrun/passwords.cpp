@@ -84,7 +84,9 @@ bool CheckTestPassword(const persons::ResultRecord& rec, int entryHelpContext, i
   ui::WriteAt(4, 7, "Bitte geben Sie dieses Paßwort ein und drücken Sie die Eingabetaste:"_cp);
   std::string text;
   // Enter or Esc: the typed text is compared either way.
-  ui::EditLine(text, kPasswordLength, kPasswordLength + 1, 4, 9, "", false, true);
+  std::string typed;
+  if (!ui::EditLine(text, kPasswordLength, kPasswordLength + 1, 4, 9, "", false, true, &typed)) text.swap(typed);
+  Wipe(typed);
   ui::PopHelpContext();
   const bool match = PasswordMatches(text, rec.Password);
   Wipe(text);

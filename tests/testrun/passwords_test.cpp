@@ -83,8 +83,9 @@ TEST(CheckTestPassword, EveryCase) {
     const char* keys;
     bool match;
   } cases[] = {
-      {"geheim", "GEHEIM\r", true}, {"grün", "GRÜN\r", true},     // Esc leaves the editor's text as it was (empty): a cancelled entry never matches.
-      {"geheim", "geheim\x1b", false},
+      {"geheim", "GEHEIM\r", true}, {"grün", "GRÜN\r", true},
+      {"geheim", "geheim\x1b", true},  // the typed text counts even when the line ends with Esc
+      {"geheim", "geheix\x1b", false}, {"geheim", "\x1b", false},
       {"geheim", "geheimx\r", false}, {"geheim", "gehei\r", false}, {"geheim", "\r", false},
   };
   for (const Case& c : cases) {

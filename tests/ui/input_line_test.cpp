@@ -91,6 +91,16 @@ TEST(EditLine, EscReturnsFalseAndRedrawsTheOldValue) {
   EXPECT_EQ(text, "alt");
 }
 
+TEST(EditLine, EscHandsTheTypedTextToACallerThatAsksForIt) {
+  HeadlessBackend s;
+  s.Type("neu").Esc();
+  std::string text;
+  std::string typed;
+  RunUi(s, [&] { EXPECT_FALSE(EditLine(text, 10, 8, 4, 5, "", false, true, &typed)); });
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(typed, "neu");
+}
+
 TEST(EditLine, TooLongValueIsCutEvenWhenCancelled) {
   HeadlessBackend s;
   s.Esc();
