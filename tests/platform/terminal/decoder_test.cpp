@@ -246,3 +246,42 @@ TEST(DecoderMouse, ReportSplitInPieces) {
 
 }  // namespace
 }  // namespace zor::platform::terminal
+
+namespace zor::platform::terminal {
+namespace {
+
+// Keys, junk and mouse reports mixed at random and cut at random places:
+// the decoder gives exactly the keys of the pieces, in order.
+TEST(DecoderMix, RandomStreamsCutAnywhere) {
+  std::uint32_t seed = 2024;
+  auto rnd = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string stream;
+    Keys want;
+    const int pieces = 1 + static_cast<int>(rnd(30));
+    for (int p = 0; p < pieces; ++p) {
+      const Case& c = kCases[rnd(std::size(kCases))];
+      // Pieces that end waiting (a lone Esc, an unfinished sequence) only
+      // mean what the table says at the end of the input.
+      const std::string what = c.what;
+      if (what == "lone Esc" || what == "Esc Esc" || what == "Alt-O after the wait" ||
+          what == "unfinished CSI at the end" || what == "truncated sequence at the end")
+        continue;
+      stream += c.bytes;
+      want.insert(want.end(), c.keys.begin(), c.keys.end());
+    }
+    InputDecoder d;
+    for (std::size_t at = 0; at < stream.size();) {
+      const std::size_t n = 1 + rnd(8);
+      d.Feed(stream.substr(at, n), 0);
+      at += n;
+    }
+    ASSERT_EQ(Decode(d), want) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace zor::platform::terminal
