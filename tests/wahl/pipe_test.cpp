@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         // ESC [ A is the cursor key ↑, 0 and scan code 72 'H': the scan-code
         // character is allowed here, so it is taken before the q.
         Case{"CursorKeyArrivesAsZeroAndScanCode", {"hq"}, "\x1b[Aq", 1, "Ihre Wahl (H/Q)? H\r\n"},
+        Case{"LoneEscThenEnd", {"abc"}, "\x1b", 0, "Ihre Wahl (A/B/C)? \r\n"},
+        // Bytes that are no key, and an unknown sequence, only cost beeps.
+        Case{"BrokenBytesAndUnknownSequence", {"abc"}, "\xff\xc3\x1b[99~b", 2, "Ihre Wahl (A/B/C)? B\r\n"},
         Case{"OnlyNineKeys", {"ABCDEFGHIJK"}, "jki", 9, "Ihre Wahl (A/B/C/D/E/F/G/H/I)? I\r\n"},
         Case{"FirstMatchWins", {"aba"}, "a", 1, "Ihre Wahl (A/B/A)? A\r\n"},
         Case{"SingleKey", {"x"}, "x", 1, "Ihre Wahl (X)? X\r\n"},
