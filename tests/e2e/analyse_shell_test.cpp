@@ -120,7 +120,64 @@ TEST_F(AnalyseSession, ProgramminformationShowsTheAboutBoxAgain) {
   EXPECT_EQ(RunAnalyse(session, {}), 0);
 }
 
-TEST_F(AnalyseSession, HelpTopicsReadTheZorHelpFiles) {
+// A help file pair ZOR_HELP.HIX/.HLP with one topic per context: title
+// "Thema <n>" and one text line.
+void WriteHelpFiles(const std::vector<int>& contexts) {
+  std::string hix, hlp;
+  const auto line = [&](const std::string& text) {
+    std::string rec(77, '\0');
+    rec[0] = static_cast<char>(text.size());
+    rec.replace(1, text.size(), text);
+    hlp += rec;
+  };
+  for (const int context : contexts) {
+    std::string rec(86, '\0');
+    const auto titleRecord = static_cast<std::uint32_t>(hlp.size() / 77);
+    rec[0] = static_cast<char>(context & 0xFF);
+    rec[1] = static_cast<char>((context >> 8) & 0xFF);
+    for (int b = 0; b < 4; ++b) rec[2 + b] = static_cast<char>((titleRecord >> (8 * b)) & 0xFF);
+    rec[6] = 2;  // title and one line
+    hix += rec;
+    line("Thema " + std::to_string(context));
+    line("Text zum Thema " + std::to_string(context));
+  }
+  zor::testing::TempDir::WriteFile("ZOR_HELP.HIX", hix);
+  zor::testing::TempDir::WriteFile("ZOR_HELP.HLP", hlp);
+}
+
+TEST_F(AnalyseSession, HelpCommandsShowTheirTopics) {
+  WriteHelpFiles({1, 10, 11, 100, 61000});
+  const struct {
+    std::uint8_t alt;
+    char key;
+    int context;
+  } cases[] = {{kAltP, 'w', 61000}, {kAltH, 'm', 1}, {kAltH, 'b', 11}, {kAltH, 'h', 10}, {kAltH, 't', 100}};
+  for (const auto& c : cases) {
+    const std::string title = " Hilfe: Thema " + std::to_string(c.context) + " ";
+    HeadlessBackend session;
+    ThroughAbout(session)
+        .Extended(c.alt)
+        .ExpectText(c.alt == kAltP ? " Weitere Programme... " : " Die Menüpunkte ")
+        .Key(static_cast<std::uint8_t>(c.key))
+        .ExpectRow(2, title)
+        .ExpectAt(3, 4, "Text zum Thema " + std::to_string(c.context))
+        .Esc()
+        .ExpectNoText(title)
+        .ExpectRow(25, kStatus);
+    Exit(session);
+    EXPECT_EQ(RunAnalyse(session, {}), 0) << c.context;
+  }
+}
+
+TEST_F(AnalyseSession, F1AtTheMenuShowsTopicOne) {
+  WriteHelpFiles({0, 1, 2});
+  HeadlessBackend session;
+  ThroughAbout(session).Extended(59).ExpectRow(2, " Hilfe: Thema 1 ").Esc().ExpectNoText("Thema 1");
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+}
+
+TEST_F(AnalyseSession, MissingHelpFilesGiveTheViewersMessage) {
   // no help files here: the viewer names the base name the program set
   for (const char key : {'m', 'b', 'h', 't'}) {
     HeadlessBackend session;
