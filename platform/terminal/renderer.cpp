@@ -68,8 +68,9 @@ void Renderer::Render(const CellBuffer& cells, const CursorState& cursor, std::s
 void Renderer::Clear(const CellBuffer& cells, std::string& out) {
   out += "\x1b[H";
   curCol_ = curRow_ = 0;
-  if (!bce_) {
-    // Erased cells take the terminal's default colours: every cell is drawn.
+  if (!bce_ || wider_ || taller_) {
+    // Erased cells take the terminal's default colours (or the margins of a
+    // larger terminal would take ours): every cell is drawn.
     out += "\x1b[0m\x1b[2J";
     attr_ = -1;
     return;
@@ -133,7 +134,7 @@ void Renderer::RenderRow(const CellBuffer& cells, int row, std::string& out) {
       int end = col;
       while (end < kColumns && cells[base + end] == cell) ++end;
       const int n = end - col;
-      if (end == kColumns && n > 3) {
+      if (end == kColumns && n > 3 && !wider_) {
         SetAttr(cell.attr, out);
         out += "\x1b[K";
         for (int c = col; c < end; ++c) sent_[base + c] = cell;

@@ -36,6 +36,11 @@ class Renderer {
   // continue after a stop): the next Render repaints everything.
   void Invalidate();
   bool Valid() const { return known_; }
+  // The terminal's size: beyond 80×25 erasing must not colour the margins.
+  void SetTerminalSize(int cols, int rows) {
+    wider_ = cols > kColumns;
+    taller_ = rows > kRows;
+  }
   ColourMode Mode() const { return mode_; }
   bool Bce() const { return bce_; }
 
@@ -51,6 +56,8 @@ class Renderer {
 
   ColourMode mode_;
   bool bce_;
+  bool wider_ = false;
+  bool taller_ = false;
   CellBuffer sent_{};
   bool known_ = false;
   // 0-based cursor position as the terminal has it; −1 unknown.

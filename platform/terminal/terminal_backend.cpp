@@ -77,6 +77,7 @@ void TerminalBackend::CheckSize() {
     tooSmall_ = false;  // size unknown: assume it fits
   } else {
     tooSmall_ = ws.ws_col < kColumns || ws.ws_row < kRows;
+    renderer_.SetTerminalSize(ws.ws_col, ws.ws_row);
   }
   renderer_.Invalidate();
   if (tooSmall_) ShowTooSmallNotice(ws.ws_col, ws.ws_row);

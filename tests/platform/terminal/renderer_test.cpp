@@ -15,7 +15,7 @@ namespace {
 
 class Emulator {
  public:
-  Emulator() : vt_(vterm_new(kRows, kColumns)) {
+  explicit Emulator(int rows = kRows, int cols = kColumns) : vt_(vterm_new(rows, cols)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
@@ -242,6 +242,29 @@ TEST_P(RendererVterm, CursorShownOnlyWhereTheProgramShowsIt) {
   EXPECT_EQ(emu.Cursor().row, 4);
   Flush(CursorState{false, 81, 25});
   EXPECT_FALSE(emu.CursorVisible());
+}
+
+// In a terminal larger than 80×25 the margins keep the terminal's own
+// colours, however the screen is erased.
+TEST(RendererLargerTerminal, MarginsStayInDefaultColours) {
+  Emulator emu(30, 100);
+  Renderer renderer(ColourMode::kAnsi16, true);
+  renderer.SetTerminalSize(100, 30);
+  CellBuffer cells;
+  cells.fill(Cell{' ', 0x70});
+  for (int col = 0; col < 10; ++col) cells[static_cast<std::size_t>(5 * kColumns + col)] = Cell{'x', 0x1F};
+  std::string out;
+  renderer.Render(cells, {}, out);
+  emu.Write(out);
+  EXPECT_TRUE(Differences(emu, cells, ColourMode::kAnsi16).empty()) << Differences(emu, cells, ColourMode::kAnsi16);
+  for (int row = 0; row < 30; ++row) {
+    for (int col = 0; col < 100; ++col) {
+      if (row < kRows && col < kColumns) continue;
+      const VTermScreenCell c = emu.CellAt(col, row);
+      EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&c.bg)) << "margin cell " << col + 1 << "," << row + 1;
+      if (!VTERM_COLOR_IS_DEFAULT_BG(&c.bg)) return;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RendererVterm,
