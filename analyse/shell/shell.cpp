@@ -28,6 +28,12 @@
 #ifdef ZOR_HAVE_START_TEST
 #include "analyse/testrun/test_run.h"
 #endif
+#ifdef ZOR_HAVE_EVALUATION
+#include "analyse/evaluation/evaluation.h"
+#endif
+#ifdef ZOR_HAVE_STATISTICS
+#include "analyse/statistics/statistics.h"
+#endif
 
 namespace zor::shell {
 namespace {
@@ -42,11 +48,9 @@ void ShowHelpTopic(int context) {
   ui::PopHelpContext();
 }
 
-// A command that runs a whole dialogue, framed by its pair of log lines.
-template <typename Body>
-void LoggedCall(std::string_view menuPath, Body body) {
-  common::LogEvent("Function call: " + std::string(menuPath), 1);
-  body();
+// The pair of log lines around a command that runs a whole dialogue.
+void LogCallStart(std::string_view menuPath) { common::LogEvent("Function call: " + std::string(menuPath), 1); }
+void LogCallEnd(std::string_view menuPath) {
   common::LogEvent("Function call terminated: " + std::string(menuPath), 1);
 }
 
@@ -109,23 +113,33 @@ bool DispatchCommand(std::int16_t commandCode) {
     case 1003:
       return false;
     case 1005:
-      LoggedCall("Programm|Weitere Programme", [] { ShowHelpTopic(61000); });
+      LogCallStart("Programm|Weitere Programme");
+      ShowHelpTopic(61000);
+      LogCallEnd("Programm|Weitere Programme");
       break;
     case 1010:  // Superuser data
     case 1011:  // View logfile: the log keeps nothing to view
       break;
     case 2001:
-      LoggedCall("Test|Durchführen"_cp, [] {
+      LogCallStart("Test|Durchführen"_cp);
 #ifdef ZOR_HAVE_START_TEST
-        testrun::StartTest();
+      testrun::StartTest();
 #endif
-      });
+      LogCallEnd("Test|Durchführen"_cp);
       break;
     case 2002:
-      LoggedCall("Test|Auswerten", [] {});
+      LogCallStart("Test|Auswerten");
+#ifdef ZOR_HAVE_EVALUATION
+      evaluation::SelectEvaluation();
+#endif
+      LogCallEnd("Test|Auswerten");
       break;
     case 4001:
-      LoggedCall("Statistik|Anzeigen", [] {});
+      LogCallStart("Statistik|Anzeigen");
+#ifdef ZOR_HAVE_STATISTICS
+      statistics::ShowStatistics();
+#endif
+      LogCallEnd("Statistik|Anzeigen");
       break;
 #ifdef ZOR_HAVE_PRINTER
     case 5001: printer::ChoosePrinterType(); break;
