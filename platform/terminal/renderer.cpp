@@ -37,6 +37,8 @@ CursorState ProgramCursor() {
   CursorState c;
   c.col = WhereX();
   c.row = WhereY();
+  // BIOS scan lines: 6–7 is the underline, 0–7 the block.
+  c.block = CursorShapeEnd() >= CursorShapeStart() && CursorShapeEnd() - CursorShapeStart() >= 3;
   c.visible = CursorVisible() && c.col >= 1 && c.col <= kColumns && c.row >= 1 && c.row <= kRows;
   return c;
 }
@@ -46,6 +48,7 @@ void Renderer::Invalidate() {
   curCol_ = curRow_ = -1;
   attr_ = -1;
   cursorShown_ = -1;
+  cursorBlock_ = -1;
 }
 
 std::size_t Renderer::GlyphBytes(std::uint8_t ch) const { return Glyphs().length[ch]; }
@@ -57,6 +60,10 @@ void Renderer::Render(const CellBuffer& cells, const CursorState& cursor, std::s
 
   if (cursor.visible) {
     MoveTo(cursor.col - 1, cursor.row - 1, out);
+    if (cursorStyle_ && cursorBlock_ != static_cast<int>(cursor.block)) {
+      out += cursor.block ? "\x1b[1 q" : "\x1b[3 q";  // blinking, as on the PC
+      cursorBlock_ = cursor.block;
+    }
     if (cursorShown_ != 1) out += "\x1b[?25h";
     cursorShown_ = 1;
   } else if (cursorShown_ != 0) {

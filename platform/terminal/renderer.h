@@ -18,6 +18,7 @@ struct CursorState {
   bool visible = false;
   int col = 1;
   int row = 1;
+  bool block = false;  // a tall cursor; else the PC's underline
   friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 
@@ -36,6 +37,8 @@ class Renderer {
   // continue after a stop): the next Render repaints everything.
   void Invalidate();
   bool Valid() const { return known_; }
+  // The terminal takes DECSCUSR: the cursor gets the program's shape.
+  void EnableCursorStyle(bool on) { cursorStyle_ = on; }
   // The terminal's size: beyond 80×25 erasing must not colour the margins.
   void SetTerminalSize(int cols, int rows) {
     wider_ = cols > kColumns;
@@ -56,6 +59,7 @@ class Renderer {
 
   ColourMode mode_;
   bool bce_;
+  bool cursorStyle_ = false;
   bool wider_ = false;
   bool taller_ = false;
   CellBuffer sent_{};
@@ -65,6 +69,7 @@ class Renderer {
   int curRow_ = -1;
   int attr_ = -1;         // pen as an attribute byte; −1 unknown
   int cursorShown_ = -1;  // −1 unknown, 0 hidden, 1 shown
+  int cursorBlock_ = -1;  // shape sent: −1 none yet, 0 underline, 1 block
 };
 
 }  // namespace zor::platform::terminal

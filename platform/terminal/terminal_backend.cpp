@@ -39,16 +39,22 @@ Renderer RendererFor(const TerminalCaps& caps) {
   const ColourMode mode = DetectColourMode(caps.colours, caps.known);
   SetMonochromeAdapter(mode == ColourMode::kMono);
   // Erasing takes the background colour, never reverse video.
-  return Renderer(mode, caps.bce && mode != ColourMode::kMono);
+  Renderer renderer(mode, caps.bce && mode != ColourMode::kMono);
+  renderer.EnableCursorStyle(caps.cursorStyle);
+  return renderer;
 }
 }  // namespace
 
-TerminalBackend::TerminalBackend() : renderer_(RendererFor(DetectTerminalCaps(STDOUT_FILENO))) {}
+TerminalBackend::TerminalBackend() {
+  const TerminalCaps caps = DetectTerminalCaps(STDOUT_FILENO);
+  renderer_ = RendererFor(caps);
+  cursorStyle_ = caps.cursorStyle;
+}
 
 TerminalBackend::~TerminalBackend() { CloseSession({}); }
 
 bool TerminalBackend::Start() {
-  if (!OpenSession(STDIN_FILENO, STDOUT_FILENO)) return false;
+  if (!OpenSession(STDIN_FILENO, STDOUT_FILENO, cursorStyle_)) return false;
   in_ = STDIN_FILENO;
   out_ = STDOUT_FILENO;
   renderer_.Invalidate();

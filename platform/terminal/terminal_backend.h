@@ -57,6 +57,7 @@ class TerminalBackend final : public Backend {
   void WriteOut(const std::string& bytes);
   void TerminalLost();
 
+  bool cursorStyle_ = false;
   int in_ = -1;
   int out_ = -1;
   InputDecoder decoder_;

@@ -14,6 +14,8 @@ TerminalCaps DetectTerminalCaps(int fd) {
   caps.known = true;
   caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
   caps.colours = tigetnum(const_cast<char*>("colors"));
+  const char* ss = tigetstr(const_cast<char*>("Ss"));
+  caps.cursorStyle = ss != nullptr && ss != reinterpret_cast<const char*>(-1);
   TERMINAL* mine = set_curterm(before);
   if (mine != nullptr && mine != before) del_curterm(mine);
   return caps;

@@ -7,6 +7,7 @@ struct TerminalCaps {
   bool known = false;  // a terminfo description was found
   bool bce = false;    // erasing fills with the current background colour
   int colours = 0;     // number of colours; below 8 (or none) is monochrome
+  bool cursorStyle = false;  // takes DECSCUSR (ESC [ n SP q) for the cursor's shape
 };
 
 TerminalCaps DetectTerminalCaps(int fd);

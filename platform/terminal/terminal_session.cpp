@@ -15,6 +15,7 @@ namespace zor::platform::terminal {
 namespace {
 
 bool open = false;
+bool resetStyle = false;
 int inFd = -1;
 int outFd = -1;
 
@@ -37,15 +38,23 @@ void CloseAtExit() { CloseSession({}); }
 
 }  // namespace
 
-bool OpenSession(int in, int out) {
+// What undoes the screen setup, with the cursor's shape where we set it.
+std::string ScreenRestore() {
+  std::string bytes(kScreenRestoreBytes);
+  if (resetStyle) bytes.insert(0, "\x1b[0 q");
+  return bytes;
+}
+
+bool OpenSession(int in, int out, bool resetCursorStyle) {
   if (open) return true;
+  resetStyle = resetCursorStyle;
   if (!isatty(in) || !isatty(out)) return false;
   if (!EnterRawMode(in)) return false;
   inFd = in;
   outFd = out;
   std::string restore = "\x18";
   restore += kMouseOffBytes;
-  restore += kScreenRestoreBytes;
+  restore += ScreenRestore();
   SetRestoreBytes(restore);
   SetSetupBytes(kSetupBytes);
   SetExitHook(&CloseAtExit);
@@ -98,7 +107,7 @@ void CloseSession(std::string_view lastWordsCp437) {
     off += "\x1b[6n";
     WriteAll(outFd, off);
     if (RawModeActive()) DrainUntilCursorReport(inFd, 200);
-    SetRestoreBytes(kScreenRestoreBytes);
+    SetRestoreBytes(ScreenRestore());
     RestoreTerminalNow();
     RemoveTerminalSignals();
   }

@@ -21,8 +21,9 @@ inline constexpr std::string_view kMouseOffBytes = "\x1b[?1006l\x1b[?1002l\x1b[?
 inline constexpr std::string_view kScreenRestoreBytes = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Enters the session on the terminal inFd/outFd. False if they are no
-// terminal or raw mode cannot be set.
-bool OpenSession(int inFd, int outFd);
+// terminal or raw mode cannot be set. resetCursorStyle: the terminal's own
+// cursor shape is put back at the end (for terminals that take DECSCUSR).
+bool OpenSession(int inFd, int outFd, bool resetCursorStyle = false);
 bool SessionOpen();
 int SessionInFd();
 int SessionOutFd();

@@ -19,7 +19,10 @@ class Emulator {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
-      if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursorVisible_ = val->boolean != 0;
+      auto* self = static_cast<Emulator*>(user);
+      if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = val->boolean != 0;
+      if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape_ = val->number;
+      if (prop == VTERM_PROP_CURSORBLINK) self->cursorBlink_ = val->boolean != 0;
       return 1;
     };
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
@@ -40,12 +43,16 @@ class Emulator {
     return pos;
   }
   bool CursorVisible() const { return cursorVisible_; }
+  int CursorShape() const { return cursorShape_; }
+  bool CursorBlink() const { return cursorBlink_; }
 
  private:
   VTerm* vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
   bool cursorVisible_ = true;
+  int cursorShape_ = 0;
+  bool cursorBlink_ = false;
 };
 
 // Where the emulator differs from the cell buffer, as text; empty if nowhere.
@@ -242,6 +249,33 @@ TEST_P(RendererVterm, CursorShownOnlyWhereTheProgramShowsIt) {
   EXPECT_EQ(emu.Cursor().row, 4);
   Flush(CursorState{false, 81, 25});
   EXPECT_FALSE(emu.CursorVisible());
+}
+
+TEST(RendererCursorShape, UnderlineOrBlockWhereTheTerminalTakesIt) {
+  Emulator emu;
+  Renderer renderer;
+  renderer.EnableCursorStyle(true);
+  CellBuffer cells{};
+  std::string out;
+  renderer.Render(cells, CursorState{true, 5, 5, false}, out);
+  emu.Write(out);
+  EXPECT_EQ(emu.CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  EXPECT_TRUE(emu.CursorBlink());
+  out.clear();
+  renderer.Render(cells, CursorState{true, 5, 5, true}, out);
+  emu.Write(out);
+  EXPECT_EQ(emu.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  out.clear();
+  renderer.Render(cells, CursorState{true, 5, 5, true}, out);
+  EXPECT_EQ(out, "") << "shape sent again";
+}
+
+TEST(RendererCursorShape, NothingSentWhereTheTerminalDoesNotTakeIt) {
+  Renderer renderer;
+  CellBuffer cells{};
+  std::string out;
+  renderer.Render(cells, CursorState{true, 5, 5, true}, out);
+  EXPECT_EQ(out.find(" q"), std::string::npos);
 }
 
 // In a terminal larger than 80×25 the margins keep the terminal's own
