@@ -131,7 +131,9 @@ class StepDecoder {
     if (i != len) return MetaOrDrop(b);  // overlong or out of range
     const int code = UnicodeToCp437(cp);
     if (code < 0) return DropStep(len);  // no such character on the PC
-    return KeyStep(len, PlainKey(static_cast<std::uint8_t>(code)));
+    // A character, never a control key: ► typed or pasted is code 16, as
+    // Alt and the keypad would give it, not Ctrl-P.
+    return KeyStep(len, KeyStroke{static_cast<std::uint8_t>(code), 0});
   }
 
   std::string_view bytes_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/terminal/input_decoder.h"
 
 namespace zor::platform {
@@ -136,6 +137,15 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Decoder, KeyTable, ::testing::ValuesIn(kCases));
+
+TEST(Decoder, EveryCp437CharacterTypedAsUtf8) {
+  for (int code = 1; code < 256; ++code) {
+    if (code >= 32 && code < 127) continue;  // ASCII is itself
+    std::string utf8;
+    AppendUtf8(utf8, kCp437Unicode[static_cast<std::size_t>(code)]);
+    EXPECT_EQ(DecodeWhole(utf8), Keys{K(static_cast<std::uint8_t>(code))}) << "code " << code;
+  }
+}
 
 TEST(Decoder, LoneEscWaitsForItsTimeout) {
   InputDecoder d;
