@@ -1,6 +1,7 @@
 #include "analyse/common/log.h"
 
 #include <string>
+#include <utility>
 
 #ifdef ZOR_HAVE_FILES
 #include "platform/files.h"
@@ -11,15 +12,17 @@ namespace {
 
 // The handle of ZOR.LOG: declared, never opened.
 bool logOpen = false;
+std::vector<LoggedEvent>* recorder = nullptr;
 
 }  // namespace
 
 void LogEvent(std::string_view text, int flag) {
   // The sink keeps nothing: the copy lives until the call returns.
-  const std::string copy(text.substr(0, 255));
-  static_cast<void>(copy);
-  static_cast<void>(flag);
+  std::string copy(text.substr(0, 255));
+  if (recorder != nullptr) recorder->push_back(LoggedEvent{std::move(copy), flag});
 }
+
+void SetLogEventRecorder(std::vector<LoggedEvent>* into) { recorder = into; }
 
 void CloseLog() {
   // Closing a handle that was never opened fails ("file not open"); that

@@ -23,6 +23,18 @@ TEST(ActivityLog, EventsLeaveNoFileBehind) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
+TEST(ActivityLog, EventsAreCutTo255CharactersForARecorder) {
+  std::vector<LoggedEvent> events;
+  SetLogEventRecorder(&events);
+  LogEvent(std::string(300, 'x'), 1);
+  LogEvent("Test completed", 1);
+  SetLogEventRecorder(nullptr);
+  LogEvent("not recorded", 0);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].text, std::string(255, 'x'));
+  EXPECT_EQ(events[1], (LoggedEvent{"Test completed", 1}));
+}
+
 TEST(ActivityLog, HidingAnExistingLogKeepsItsContentsAndSetsOnlyHidden) {
   testing::TempDir dir;
   testing::TempDir::WriteFile("ZOR.LOG", "alte Zeilen\r\n");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analyse/common/log.h"
 #include "analyse/common/settings.h"
 #include "analyse/shell/rom_check.h"
 #include "analyse/shell/shell.h"
@@ -96,6 +97,50 @@ TEST_F(AnalyseSession, ShutdownShowsAboutAgainThenClearsTheScreen) {
   EXPECT_TRUE(platform::CursorVisible());
   EXPECT_FALSE(session.MouseCursorVisible());
   EXPECT_FALSE(zor::testing::TempDir::Exists("ZOR.LOG"));
+}
+
+TEST_F(AnalyseSession, LogEventsOfARun) {
+  std::vector<common::LoggedEvent> events;
+  common::SetLogEventRecorder(&events);
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltP)
+      .Type("p")
+      .ExpectText(kAboutTitle)
+      .Enter()
+      .ExpectRow(25, kStatus)
+      .Extended(kAltP)
+      .Type("w")
+      .ExpectText("Hilfedatei ZOR_HELP.HIX nicht gefunden.")
+      .Enter()
+      .ExpectRow(25, kStatus)
+      .Extended(kAltH)
+      .Type("m")
+      .ExpectText("Hilfedatei ZOR_HELP.HIX nicht gefunden.")
+      .Enter()
+      .ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  common::SetLogEventRecorder(nullptr);
+  const std::vector<common::LoggedEvent> expected = {
+      {std::string(60, '-'), 0},
+      {"Start of program", 1},
+      {"Function call: About program", 1},
+      {"Function call: Programm|Weitere Programme", 1},
+      {"Function call terminated: Programm|Weitere Programme", 1},
+      {"Normal end of program", 1},
+  };
+  EXPECT_EQ(events, expected);
+}
+
+TEST_F(AnalyseSession, UsagePageLogsOnlyTheStart) {
+  std::vector<common::LoggedEvent> events;
+  common::SetLogEventRecorder(&events);
+  HeadlessBackend session;
+  EXPECT_EQ(RunAnalyse(session, {"/T", "/?"}), 0);
+  common::SetLogEventRecorder(nullptr);
+  const std::vector<common::LoggedEvent> expected = {{std::string(60, '-'), 0}, {"Start of program", 1}};
+  EXPECT_EQ(events, expected);
 }
 
 TEST_F(AnalyseSession, ExistingLogFileSurvivesTheRun) {
