@@ -89,6 +89,11 @@ def run_until(argv, cwd, markers, keys=None, wait_exit=False, limit=10.0):
             if done == pid:
                 exited_at = time.perf_counter() - start
                 pid = None
+                # what it wrote just before it ended may still be unread
+                while seen_at is None and pump(fd, out, 0.01):
+                    pass
+                if seen_at is None and shown(out, markers):
+                    seen_at = exited_at
                 break
             # a program may drop keys typed before it reads: repeat until it ends
             if seen_at is not None and keys and (sent_at is None or time.perf_counter() - sent_at > 0.05):
