@@ -3,9 +3,7 @@
 #include <string>
 #include <utility>
 
-#ifdef ZOR_HAVE_FILES
 #include "platform/files.h"
-#endif
 
 namespace zor::common {
 namespace {
@@ -30,10 +28,6 @@ void CloseLog() {
   logOpen = false;
 }
 
-void HideLogFile() {
-#ifdef ZOR_HAVE_FILES
-  platform::SetHiddenAttribute(kLogFileName);
-#endif
-}
+void HideLogFile() { platform::SetHiddenAttribute(kLogFileName); }
 
 }  // namespace zor::common

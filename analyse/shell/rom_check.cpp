@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#ifdef ZOR_HAVE_ROM
 #include "platform/rom.h"
-#endif
 
 namespace zor::shell {
 
@@ -15,10 +13,8 @@ std::uint16_t SumRomBytes(std::span<const std::uint8_t> rom) {
 }
 
 std::optional<std::uint16_t> RomChecksum() {
-#ifdef ZOR_HAVE_ROM
   std::vector<std::uint8_t> bytes;
   if (platform::ReadRom(kRomAddress, kRomLength, bytes) && bytes.size() >= kRomLength) return SumRomBytes(bytes);
-#endif
   return std::nullopt;
 }
 

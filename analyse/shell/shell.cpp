@@ -10,15 +10,13 @@
 #include "analyse/shell/menus.h"
 #include "analyse/shell/rom_check.h"
 #include "analyse/shell/usage.h"
+#include "analyse/testrun/key_stream.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/help.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
-#ifdef ZOR_HAVE_TEST_TABLE
-#include "analyse/testrun/key_stream.h"
-#endif
 #ifdef ZOR_HAVE_TESTRUN
 #include "analyse/testrun/answer_sets.h"
 #endif
@@ -62,9 +60,7 @@ void InitSubsystems() {
 #endif
   common::SoundOn = true;
   common::SuperuserMode = false;
-#ifdef ZOR_HAVE_TEST_TABLE
   testrun::MakeKeyStream();
-#endif
   ui::MouseReset();
 }
 
