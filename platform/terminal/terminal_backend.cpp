@@ -48,13 +48,14 @@ Renderer RendererFor(const TerminalCaps& caps) {
 TerminalBackend::TerminalBackend() {
   const TerminalCaps caps = DetectTerminalCaps(STDOUT_FILENO);
   renderer_ = RendererFor(caps);
-  cursorStyle_ = caps.cursorStyle;
+  sessionOptions_.resetCursorStyle = caps.cursorStyle;
+  sessionOptions_.altScreen = !caps.known || caps.altScreen;
 }
 
 TerminalBackend::~TerminalBackend() { CloseSession({}); }
 
 bool TerminalBackend::Start() {
-  if (!OpenSession(STDIN_FILENO, STDOUT_FILENO, cursorStyle_)) return false;
+  if (!OpenSession(STDIN_FILENO, STDOUT_FILENO, sessionOptions_)) return false;
   in_ = STDIN_FILENO;
   out_ = STDOUT_FILENO;
   renderer_.Invalidate();

@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/terminal_session.h"
 
 namespace zor::platform::terminal {
 
@@ -57,7 +58,7 @@ class TerminalBackend final : public Backend {
   void WriteOut(const std::string& bytes);
   void TerminalLost();
 
-  bool cursorStyle_ = false;
+  SessionOptions sessionOptions_;
   int in_ = -1;
   int out_ = -1;
   InputDecoder decoder_;

@@ -16,6 +16,8 @@ TerminalCaps DetectTerminalCaps(int fd) {
   caps.colours = tigetnum(const_cast<char*>("colors"));
   const char* ss = tigetstr(const_cast<char*>("Ss"));
   caps.cursorStyle = ss != nullptr && ss != reinterpret_cast<const char*>(-1);
+  const char* smcup = tigetstr(const_cast<char*>("smcup"));
+  caps.altScreen = smcup != nullptr && smcup != reinterpret_cast<const char*>(-1);
   TERMINAL* mine = set_curterm(before);
   if (mine != nullptr && mine != before) del_curterm(mine);
   return caps;

@@ -8,6 +8,7 @@ struct TerminalCaps {
   bool bce = false;    // erasing fills with the current background colour
   int colours = 0;     // number of colours; below 8 (or none) is monochrome
   bool cursorStyle = false;  // takes DECSCUSR (ESC [ n SP q) for the cursor's shape
+  bool altScreen = true;     // has an alternate screen (the Linux console has none)
 };
 
 TerminalCaps DetectTerminalCaps(int fd);

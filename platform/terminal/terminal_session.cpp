@@ -15,7 +15,7 @@ namespace zor::platform::terminal {
 namespace {
 
 bool open = false;
-bool resetStyle = false;
+SessionOptions opts;
 int inFd = -1;
 int outFd = -1;
 
@@ -41,13 +41,14 @@ void CloseAtExit() { CloseSession({}); }
 // What undoes the screen setup, with the cursor's shape where we set it.
 std::string ScreenRestore() {
   std::string bytes(kScreenRestoreBytes);
-  if (resetStyle) bytes.insert(0, "\x1b[0 q");
+  if (opts.resetCursorStyle) bytes.insert(0, "\x1b[0 q");
+  if (!opts.altScreen) bytes += "\x1b[H\x1b[2J";
   return bytes;
 }
 
-bool OpenSession(int in, int out, bool resetCursorStyle) {
+bool OpenSession(int in, int out, SessionOptions options) {
   if (open) return true;
-  resetStyle = resetCursorStyle;
+  opts = options;
   if (!isatty(in) || !isatty(out)) return false;
   if (!EnterRawMode(in)) return false;
   inFd = in;

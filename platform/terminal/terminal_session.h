@@ -20,10 +20,18 @@ inline constexpr std::string_view kMouseOffBytes = "\x1b[?1006l\x1b[?1002l\x1b[?
 // The rest of the restore; after a CAN that cancels a sequence half sent.
 inline constexpr std::string_view kScreenRestoreBytes = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
+struct SessionOptions {
+  // The terminal's own cursor shape is put back at the end (for terminals
+  // that take DECSCUSR).
+  bool resetCursorStyle = false;
+  // Without an alternate screen the program's screen is cleared at the end,
+  // so the shell starts on an empty one.
+  bool altScreen = true;
+};
+
 // Enters the session on the terminal inFd/outFd. False if they are no
-// terminal or raw mode cannot be set. resetCursorStyle: the terminal's own
-// cursor shape is put back at the end (for terminals that take DECSCUSR).
-bool OpenSession(int inFd, int outFd, bool resetCursorStyle = false);
+// terminal or raw mode cannot be set.
+bool OpenSession(int inFd, int outFd, SessionOptions options = {});
 bool SessionOpen();
 int SessionInFd();
 int SessionOutFd();

@@ -19,6 +19,7 @@ namespace {
 
 class ProbeOnPty : public ::testing::Test {
  protected:
+  virtual const char* TerminalType() const { return "xterm-256color"; }
   void SetUp() override {
     winsize ws{};
     ws.ws_col = 80;
@@ -34,7 +35,7 @@ class ProbeOnPty : public ::testing::Test {
       dup2(slave_, 1);
       dup2(slave_, 2);
       close(master_);
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", TerminalType(), 1);
       unsetenv("COLORTERM");
       execl(ZOR_TERMINAL_PROBE, ZOR_TERMINAL_PROBE, static_cast<char*>(nullptr));
       _exit(127);
@@ -165,6 +166,40 @@ TEST_F(ProbeOnPty, UsesTheDosColoursAndHidesTheCursor) {
   EXPECT_NE(output_.find("\x1b[?25l"), std::string::npos);
   EXPECT_NE(output_.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(output_.find("\x1b[?1006h"), std::string::npos);
+}
+
+// The Linux console has no alternate screen: the program's screen is
+// cleared at the end, before the last words.
+class ProbeOnLinuxConsole : public ProbeOnPty {
+ protected:
+  const char* TerminalType() const override { return "linux"; }
+};
+
+TEST_F(ProbeOnLinuxConsole, ClearsTheScreenBeforeTheLastWords) {
+  const std::size_t start = output_.size();
+  Send("x");
+  ASSERT_TRUE(ReadUntil("\x1b[6n"));
+  Send("\x1b[1;1R");
+  EXPECT_EQ(Wait(), 5);
+  const std::string shutdown = output_.substr(start);
+  const auto clear = shutdown.rfind("\x1b[2J");
+  const auto words = shutdown.find("Letzte Worte");
+  ASSERT_NE(clear, std::string::npos);
+  ASSERT_NE(words, std::string::npos);
+  EXPECT_LT(clear, words);
+  EXPECT_EQ(shutdown.find(" q"), std::string::npos) << "cursor style sent to a console without it";
+}
+
+TEST_F(ProbeOnPty, KeepsTheScreenOfTerminalsWithAnAlternateOne) {
+  const std::size_t start = output_.size();
+  Send("q");
+  ASSERT_TRUE(ReadUntil("\x1b[6n"));
+  Send("\x1b[1;1R");
+  EXPECT_EQ(Wait(), 3);
+  const std::string shutdown = output_.substr(start);
+  const auto leave = shutdown.find("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_EQ(shutdown.find("\x1b[2J", leave), std::string::npos) << "the shell's screen is cleared";
 }
 
 }  // namespace
