@@ -20,11 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::WriteFile("KATALOG.DAT", file);
 
   zor::platform::headless::HeadlessBackend session;
-  // Without a script of its own, the first description is opened and scrolled.
-  if (keys.empty()) {
-    session.Enter().Enter().Enter().Extended(81).Extended(79).Extended(72).Esc();
-  }
-  zor::fuzz::AddScript(session, keys);
+  // Without a script of its own, the first description is opened and scrolled
+  // (Enter, Enter, Enter, PgDn, End, Up, Esc).
+  static constexpr char kBrowse[] = {9, 9, 9, 33, 31, 26, 10};
+  zor::fuzz::AddScript(session, keys.empty() ? std::string_view(kBrowse, sizeof kBrowse) : keys);
   session.Stop();
   zor::platform::FlushKeys();
   session.Run([] { return zor::katalog::KatalogMain(0, nullptr); });

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::WriteFile("PRINTER.OPT", file);
 
   zor::platform::headless::HeadlessBackend session;
-  session.Enter().Enter().Stop();
+  zor::fuzz::AddScript(session, "\x09\x09");  // Enter for each message
+  session.Stop();
   zor::platform::FlushKeys();
   session.Run([&] {
     zor::platform::ResetScreen();

@@ -117,6 +117,10 @@ inline void AddScript(platform::headless::HeadlessBackend& s, std::string_view b
   };
   constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
   for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // Each step waits until the program has looked for input once without
+    // finding any, as a user types after the screen is up: otherwise a
+    // ClearKeys at the start of a dialogue would swallow the whole script.
+    s.Expect([polls = 0]() mutable { return ++polls > 1; }, "the program waits for input");
     const auto b = static_cast<std::uint8_t>(bytes[i]);
     if (b % (kKeyCount + 1) == kKeyCount) {
       const int col = 1 + (i + 1 < bytes.size() ? static_cast<std::uint8_t>(bytes[i + 1]) % 80 : 0);

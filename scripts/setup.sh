@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when it may.
 set -eu
-packages="cmake ninja-build g++ clang pkg-config make libgtest-dev libgmock-dev libbenchmark-dev
+packages="cmake ninja-build g++ clang libclang-rt-dev pkg-config make libgtest-dev libgmock-dev libbenchmark-dev
  libyaml-cpp-dev libasound2-dev libvterm-dev libncurses-dev tmux console-setup-linux"
 missing=""
 for p in $packages; do
