@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
 
 #include "analyse/persons/records.h"
 #include "analyse/persons/results_file.h"
@@ -37,11 +38,11 @@ zor::zordata::TestSource Extint() {
   return test;
 }
 
-// A fresh working directory holding EXTINT.F and EXTINT.A.
+// A fresh working directory under base holding EXTINT.F and EXTINT.A.
 struct WorkDir {
-  WorkDir() {
-    char pattern[] = "/tmp/zor-bench-XXXXXX";
-    path = mkdtemp(pattern);
+  explicit WorkDir(const std::string& base = "/tmp") {
+    std::string pattern = base + "/zor-bench-XXXXXX";
+    path = mkdtemp(pattern.data());
     old = std::filesystem::current_path();
     std::filesystem::current_path(path);
     std::string f;
@@ -86,9 +87,10 @@ void BM_QuestionScreenDrawAndAnswer(benchmark::State& state) {
   WorkDir dir;
   const auto n = static_cast<int>(state.max_iterations);
   HeadlessBackend s;
-  // A few keys more than iterations: the library may run the loop once more.
-  // Questions 1 and 2 in turn, so that each key waits for its own screen.
-  for (int i = 0; i < n + 10; ++i) {
+  // One key per iteration (the iteration count is fixed); the session fails
+  // when the program ends with script left over. Questions 1 and 2 in turn,
+  // so that each key waits for its own screen.
+  for (int i = 0; i < n; ++i) {
     s.Expect([&s, i] { return QuestionWaits(s, i % 2 + 1); }, "question").Type(std::to_string(i % 5 + 1));
   }
   s.Run([&] {
@@ -114,13 +116,18 @@ void BM_QuestionScreenDrawAndAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_QuestionScreenDrawAndAnswer)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
-// A whole EXTINT run of 191 answers and 11 headings, stored after every answer.
-void BM_WholeExtintRun(benchmark::State& state) {
-  WorkDir dir;
+// A whole EXTINT run of 191 answers and 11 headings, stored after every answer
+// (each store a crash-safe replace of RESULTS.DAT: temp file, fsync, rename,
+// fsync of the directory). Almost all of the wall time on a disk is the
+// kernel's fsync, so the run is measured twice: on a tmpfs (/dev/shm, where
+// fsync returns at once), which shows the cost of our own code, and on the
+// disk of /tmp, which shows what the flushes add on this machine.
+void WholeExtintRun(benchmark::State& state, const std::string& base) {
+  WorkDir dir(base);
   const zor::zordata::TestSource test = Extint();
   const auto runs = static_cast<int>(state.max_iterations);
   HeadlessBackend s;
-  for (int r = 0; r < runs + 2; ++r) {
+  for (int r = 0; r < runs; ++r) {
     for (const auto& rec : test.records) {
       const int number = rec.number;
       if (rec.IsQuestion()) s.Expect([&s, number] { return QuestionWaits(s, number); }, "question").Type("2");
@@ -146,7 +153,14 @@ void BM_WholeExtintRun(benchmark::State& state) {
   });
   if (!s.Ok()) state.SkipWithError(s.Failure().c_str());
 }
-BENCHMARK(BM_WholeExtintRun)->Iterations(10)->Unit(benchmark::kMillisecond);
+std::string TmpfsBase() {
+  std::error_code ec;
+  return std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
+}
+void BM_WholeExtintRunOnTmpfs(benchmark::State& state) { WholeExtintRun(state, TmpfsBase()); }
+void BM_WholeExtintRunOnDisk(benchmark::State& state) { WholeExtintRun(state, "/tmp"); }
+BENCHMARK(BM_WholeExtintRunOnTmpfs)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeExtintRunOnDisk)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
