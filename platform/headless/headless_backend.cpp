@@ -134,15 +134,44 @@ int HeadlessBackend::Run(const std::function<int()>& program) {
   InstallBackend(this);
   running_ = true;
   failure_.clear();
+  bool endedByItself = false;
   try {
     exitCode_ = program();
+    endedByItself = true;
   } catch (const SessionEnd& end) {
     exitCode_ = end.code;
+    endedByItself = end.code != kFailed && end.code != kStopped;
   }
+  if (endedByItself) CheckScriptAtEnd();
   running_ = false;
   InstallBackend(nullptr);
   if (!failure_.empty()) std::fprintf(stderr, "%s\n", failure_.c_str());
   return exitCode_;
+}
+
+void HeadlessBackend::CheckScriptAtEnd() {
+  // Expectations may still hold on the last screen. The release of a click
+  // the program acted on when pressed need not be read.
+  try {
+    Advance();
+    while (!steps_.empty() && steps_.front().kind == StepKind::kMouse && steps_.front().mouse.buttons == 0) {
+      steps_.pop_front();
+      Advance();
+    }
+  } catch (const SessionEnd&) {
+    return;  // a Stop after the end: the program simply ended first
+  }
+  if (steps_.empty()) return;
+  const std::string ended = "the program ended (exit code " + std::to_string(exitCode_) + ") before ";
+  std::string why;
+  switch (steps_.front().kind) {
+    case StepKind::kExpect: why = ended + "this was seen: " + steps_.front().what; break;
+    case StepKind::kKey: why = ended + "it read the next key of the script"; break;
+    case StepKind::kMouse: why = ended + "it read the mouse for the next mouse step"; break;
+    default: return;
+  }
+  failure_ = "headless session failed: " + why + "\n" + Describe();
+  exitCode_ = kFailed;
 }
 
 void HeadlessBackend::Advance() {

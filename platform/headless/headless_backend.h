@@ -61,7 +61,8 @@ class HeadlessBackend final : public Backend {
   // --- running ----------------------------------------------------------
   // Installs this backend, runs the program until it returns or exits, and
   // uninstalls. Returns the exit code; kStopped when the script stopped it,
-  // kFailed when an expectation failed or the script ran dry.
+  // kFailed when an expectation failed, the script ran dry, or the program
+  // ended before an expectation was met or a scripted key or mouse step read.
   static constexpr int kStopped = -1000;
   static constexpr int kFailed = -1001;
   int Run(const std::function<int()>& program);
@@ -117,6 +118,8 @@ class HeadlessBackend final : public Backend {
   };
 
   void Advance();  // takes every expectation/action step that can be taken now
+  // After the program ended by itself: what it never got to is a failure.
+  void CheckScriptAtEnd();
   [[noreturn]] void Fail(const std::string& why);
   std::string Describe() const;
 
