@@ -137,7 +137,9 @@ std::optional<KeyStroke> AltKey(std::uint8_t byte) {
     case '-': return KeyStroke{0, 130};
     case '=': return KeyStroke{0, 131};
     case 13: case 10: return KeyStroke{0, 28};
-    case 9: return KeyStroke{0, 165};
+    // ESC Tab is the Linux console's Shift-Tab; Alt-Tab seldom reaches a
+    // program in a terminal, and back-tab is what forms need.
+    case 9: return KeyStroke{0, 15};
     case 8: case 127: return KeyStroke{0, 14};
     default: return std::nullopt;
   }

@@ -91,6 +91,7 @@ const Case kCases[] = {
     {"Shift-Up xterm is Up", "\x1b[1;2A", {E(72)}},
     {"Shift-Up rxvt is Up", "\x1b[a", {E(72)}},
     {"Shift-Tab", "\x1b[Z", {E(15)}},
+    {"Shift-Tab Linux console", "\x1b\t", {E(15)}},
     // Function keys.
     {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {E(59), E(60), E(61), E(62)}},
     {"F1-F4 rxvt", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {E(59), E(60), E(61), E(62)}},
