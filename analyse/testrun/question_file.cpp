@@ -1,18 +1,12 @@
 #include "analyse/testrun/question_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "analyse/testrun/test_file_io.h"
-#include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace zor::testrun {
 
 bool ReadTestFile(std::string_view cp437Name, std::string& bytes) {
-  std::ifstream in(platform::Cp437ToUtf8(cp437Name), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return platform::ReadWholeFile(cp437Name, bytes).ok();
 }
 
 bool QuestionFile::Open(std::string_view code) {

@@ -1,6 +1,7 @@
 #include "analyse/testrun/test_files.h"
 
 #include "platform/cp437.h"
+#include "platform/little_endian.h"
 
 namespace zor::testrun {
 
@@ -29,17 +30,8 @@ int TestNumberOfCode(std::string_view code) {
 
 namespace {
 
-std::int16_t GetInt16(std::string_view b, std::size_t at) {
-  const auto lo = static_cast<std::uint8_t>(b[at]);
-  const auto hi = static_cast<std::uint8_t>(b[at + 1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-}
-
-void PutInt16(std::string& b, std::size_t at, std::int16_t v) {
-  const auto u = static_cast<std::uint16_t>(v);
-  b[at] = static_cast<char>(u & 0xFF);
-  b[at + 1] = static_cast<char>(u >> 8);
-}
+using platform::GetI16;
+using platform::PutI16;
 
 std::string GetText(std::string_view b, std::size_t at, std::size_t capacity) {
   std::size_t length = static_cast<std::uint8_t>(b[at]);
@@ -77,8 +69,8 @@ bool ReadQuestionRecord(std::string_view bytes, QuestionRecord& rec) {
   QuestionRecord r;
   r.kind = static_cast<std::uint8_t>(bytes[0]);
   if (r.kind == 0) {
-    r.number = GetInt16(bytes, layout::kQNumber);
-    r.AnswerSetId = GetInt16(bytes, layout::kQAnswerSet);
+    r.number = GetI16(bytes, layout::kQNumber);
+    r.AnswerSetId = GetI16(bytes, layout::kQAnswerSet);
     r.textMale = GetText(bytes, layout::kQTextMale, kQuestionTextCapacity);
     r.textFemale = GetText(bytes, layout::kQTextFemale, kQuestionTextCapacity);
     r.ConditionScale = static_cast<std::uint8_t>(bytes[layout::kQCondition]);
@@ -87,8 +79,8 @@ bool ReadQuestionRecord(std::string_view bytes, QuestionRecord& rec) {
     }
   } else {
     r.topic = GetText(bytes, layout::kTTopic, kTopicCapacity);
-    r.firstQuestion = GetInt16(bytes, layout::kTFirst);
-    r.count = GetInt16(bytes, layout::kTCount);
+    r.firstQuestion = GetI16(bytes, layout::kTFirst);
+    r.count = GetI16(bytes, layout::kTCount);
   }
   rec = std::move(r);
   return true;
@@ -98,8 +90,8 @@ std::string WriteQuestionRecord(const QuestionRecord& rec) {
   std::string b(kQuestionRecordSize, '\0');
   b[0] = static_cast<char>(rec.kind);
   if (rec.kind == 0) {
-    PutInt16(b, layout::kQNumber, rec.number);
-    PutInt16(b, layout::kQAnswerSet, rec.AnswerSetId);
+    PutI16(b, layout::kQNumber, rec.number);
+    PutI16(b, layout::kQAnswerSet, rec.AnswerSetId);
     PutText(b, layout::kQTextMale, kQuestionTextCapacity, rec.textMale);
     PutText(b, layout::kQTextFemale, kQuestionTextCapacity, rec.textFemale);
     b[layout::kQCondition] = static_cast<char>(rec.ConditionScale);
@@ -108,8 +100,8 @@ std::string WriteQuestionRecord(const QuestionRecord& rec) {
     }
   } else {
     PutText(b, layout::kTTopic, kTopicCapacity, rec.topic);
-    PutInt16(b, layout::kTFirst, rec.firstQuestion);
-    PutInt16(b, layout::kTCount, rec.count);
+    PutI16(b, layout::kTFirst, rec.firstQuestion);
+    PutI16(b, layout::kTCount, rec.count);
   }
   return b;
 }
@@ -117,13 +109,13 @@ std::string WriteQuestionRecord(const QuestionRecord& rec) {
 bool ReadAnswerSetRecord(std::string_view bytes, AnswerSetRecord& rec) {
   if (bytes.size() != kAnswerSetRecordSize) return false;
   AnswerSetRecord r;
-  r.id = GetInt16(bytes, layout::kAId);
-  r.count = GetInt16(bytes, layout::kACount);
-  r.maximum = GetInt16(bytes, layout::kAMaximum);
+  r.id = GetI16(bytes, layout::kAId);
+  r.count = GetI16(bytes, layout::kACount);
+  r.maximum = GetI16(bytes, layout::kAMaximum);
   r.caption = GetText(bytes, layout::kACaption, kCaptionCapacity);
   for (int i = 1; i <= kMaxAnswers; ++i) {
     r.text[static_cast<std::size_t>(i - 1)] = GetText(bytes, layout::AnswerText(i), kAnswerTextCapacity);
-    r.value[static_cast<std::size_t>(i - 1)] = GetInt16(bytes, layout::AnswerValue(i));
+    r.value[static_cast<std::size_t>(i - 1)] = GetI16(bytes, layout::AnswerValue(i));
   }
   rec = std::move(r);
   return true;
@@ -131,13 +123,13 @@ bool ReadAnswerSetRecord(std::string_view bytes, AnswerSetRecord& rec) {
 
 std::string WriteAnswerSetRecord(const AnswerSetRecord& rec) {
   std::string b(kAnswerSetRecordSize, '\0');
-  PutInt16(b, layout::kAId, rec.id);
-  PutInt16(b, layout::kACount, rec.count);
-  PutInt16(b, layout::kAMaximum, rec.maximum);
+  PutI16(b, layout::kAId, rec.id);
+  PutI16(b, layout::kACount, rec.count);
+  PutI16(b, layout::kAMaximum, rec.maximum);
   PutText(b, layout::kACaption, kCaptionCapacity, rec.caption);
   for (int i = 1; i <= kMaxAnswers; ++i) {
     PutText(b, layout::AnswerText(i), kAnswerTextCapacity, rec.text[static_cast<std::size_t>(i - 1)]);
-    PutInt16(b, layout::AnswerValue(i), rec.value[static_cast<std::size_t>(i - 1)]);
+    PutI16(b, layout::AnswerValue(i), rec.value[static_cast<std::size_t>(i - 1)]);
   }
   return b;
 }

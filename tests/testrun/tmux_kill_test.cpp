@@ -2,77 +2,45 @@
 // or whose process is killed outright in the middle keeps every answer given,
 // and the next start resumes it where it stopped.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analyse/persons/records.h"
 #include "analyse/persons/results_file.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zor::testing::TempDir;
+using zor::testing::RunDirCopy;
+using zor::testing::TmuxSession;
+using Tmux = TmuxSession;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  pclose(pipe);
-  return out;
-}
-
-class Tmux {
+// The copy of the run directory is the current directory while the test reads
+// its files.
+class InDirectory {
  public:
-  Tmux(const fs::path& dir, const std::string& socket) : socket_(socket) {
-    Cmd("-f /dev/null new-session -d -x 80 -y 25 -s t 'cd \"" + dir.string() + "\" && exec ./analyse'");
-    Cmd("set-option -t t remain-on-exit on");
-  }
-  ~Tmux() { Cmd("kill-server"); }
-  std::string Cmd(const std::string& args) {
-    return Shell("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string Screen() { return Cmd("capture-pane -p -t t"); }
-  void Keys(const std::string& keys) { Cmd("send-keys -t t " + keys); }
-  std::string Pid() {
-    std::string pid = Cmd("display-message -p -t t '#{pane_pid}'");
-    while (!pid.empty() && (pid.back() == '\n' || pid.back() == '\r')) pid.pop_back();
-    return pid;
-  }
-  bool Dead() { return Cmd("display-message -p -t t '#{pane_dead}'").rfind("1", 0) == 0; }
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 400; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-  }
-  bool WaitDead() {
-    for (int i = 0; i < 400; ++i) {
-      if (Dead()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-  }
+  explicit InDirectory(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~InDirectory() { fs::current_path(old_); }
 
  private:
-  std::string socket_;
+  fs::path old_;
 };
 
-std::string Socket() {
-  std::random_device rd;
-  return "zor-testrun-" + std::to_string(getpid()) + "-" + std::to_string(rd());
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr) << path;
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
+// Sends the signal to the program in the pane (exec'd, so the pane's process).
+void RunShellKill(const char* signal, int pid) {
+  ASSERT_GT(pid, 0);
+  zor::testing::RunShell(std::string("kill -") + signal + " " + std::to_string(pid));
 }
 
 // From the About box to the first screen of the test command.
@@ -111,14 +79,14 @@ void ExpectAnswered(int upTo) {
 
 TEST(TestRunInTmux, ClosedTerminalAndKillLoseNoAnswer) {
   const fs::path runDir = ZOR_RUN_DIR;
-  if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!zor::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   for (const char* file : {"analyse", "EXTINT.F", "EXTINT.A"}) {
     if (!fs::exists(runDir / file)) GTEST_SKIP() << (runDir / file).string() << " is missing";
   }
-  TempDir dir;
-  for (const char* file : {"analyse", "EXTINT.F", "EXTINT.A", "ZOR_HELP.HIX", "ZOR_HELP.HLP"}) {
-    if (fs::exists(runDir / file)) fs::copy_file(runDir / file, dir.Path() / file);
-  }
+  const RunDirCopy dir(runDir);
+  // Nothing of an earlier `make run` may leak in: one registered person, no runs.
+  for (const char* file : {"RESULTS.DAT", "PROBAND.DAT", "IDNUMBER.CNT", "ZOR.LOG"}) fs::remove(dir.Path() / file);
+  const InDirectory here(dir.Path());
   zor::persons::PersonRecord person;
   person.Name = "Berger";
   person.Vorname = "Klaus";
@@ -127,10 +95,9 @@ TEST(TestRunInTmux, ClosedTerminalAndKillLoseNoAnswer) {
   person.BirthYear = 1961;
   person.Male = true;
   person.PersonId = 1;
-  TempDir::WriteFile("PROBAND.DAT", zor::persons::WritePersonRecord(person));
-  const std::string socket = Socket();
+  WriteFile(dir.Path() / "PROBAND.DAT", zor::persons::WritePersonRecord(person));
   {
-    Tmux t(dir.Path(), socket);
+    Tmux t("./analyse", dir.Path());
     OpenTestCommand(t);
     ASSERT_TRUE(t.WaitFor("durch ein Paßwort schützen?")) << t.Screen();
     t.Keys("n");
@@ -140,22 +107,22 @@ TEST(TestRunInTmux, ClosedTerminalAndKillLoseNoAnswer) {
     t.Keys("Enter");
     Answer(t, 1, 12);
     ASSERT_TRUE(t.WaitFor("Frage/Aussage Nummer 13:")) << t.Screen();
-    Shell("kill -HUP " + t.Pid());  // the terminal window is closed
+    RunShellKill("HUP", t.Pid());  // the terminal window is closed
     ASSERT_TRUE(t.WaitDead()) << t.Screen();
   }
   ExpectAnswered(12);
   {
-    Tmux t(dir.Path(), socket);
+    Tmux t("./analyse", dir.Path());
     OpenTestCommand(t);
     ASSERT_TRUE(t.WaitFor("davon bereits beantwortet: 12 Fragen")) << t.Screen();
     t.Keys("Enter");
     Answer(t, 13, 20);
     ASSERT_TRUE(t.WaitFor("Frage/Aussage Nummer 21:")) << t.Screen();
-    Shell("kill -KILL " + t.Pid());  // no chance to do anything
+    RunShellKill("KILL", t.Pid());  // no chance to do anything
     ASSERT_TRUE(t.WaitDead()) << t.Screen();
   }
   ExpectAnswered(20);
-  Tmux t(dir.Path(), socket);
+  Tmux t("./analyse", dir.Path());
   OpenTestCommand(t);
   ASSERT_TRUE(t.WaitFor("davon bereits beantwortet: 20 Fragen")) << t.Screen();
   t.Keys("Enter");
