@@ -12,6 +12,7 @@
 #include "analyse/testrun/key_stream.h"
 #include "analyse/testrun/test_files.h"
 #include "platform/cp437.h"
+#include "platform/headless/headless_backend.h"
 #include "tests/support/temp_dir.h"
 #include "tools/zordata/test_source.h"
 
@@ -107,6 +108,21 @@ inline persons::PersonRecord Person(bool male = true, std::int16_t id = 1) {
   p.Male = male;
   p.PersonId = id;
   return p;
+}
+
+// The question is drawn, no dialogue covers it, and its keys are read (keys
+// typed before that are dropped by the screen).
+inline platform::headless::HeadlessBackend& Ready(platform::headless::HeadlessBackend& s, int number) {
+  const std::string head = "Frage/Aussage Nummer " + std::to_string(number) + ":";
+  return s.Expect(
+      [&s, head] {
+        if (s.Row(2).find(head) == std::string::npos || s.Row(25).rfind("└", 0) != 0) return false;
+        for (int row = 3; row <= 22; ++row) {
+          if (s.Row(row).find("║") != std::string::npos) return false;
+        }
+        return s.MouseCursorVisible();
+      },
+      "question " + std::to_string(number) + " ready");
 }
 
 }  // namespace zor::testrun::testing

@@ -51,21 +51,7 @@ struct Ask {
   }
 };
 
-// The question is on the screen and its keys are read (stray keys before it are dropped).
-// The question is drawn, no dialogue covers it, and its keys are read (keys
-// typed before that are dropped by the screen).
-HeadlessBackend& Ready(HeadlessBackend& s, int number) {
-  const std::string head = "Frage/Aussage Nummer " + std::to_string(number) + ":";
-  return s.Expect(
-      [&s, head] {
-        if (s.Row(2).find(head) == std::string::npos || s.Row(25).rfind("└", 0) != 0) return false;
-        for (int row = 3; row <= 22; ++row) {
-          if (s.Row(row).find("║") != std::string::npos) return false;
-        }
-        return s.MouseCursorVisible();
-      },
-      "question " + std::to_string(number) + " ready");
-}
+using testing::Ready;
 
 std::size_t B() { return 'B' - 'A'; }
 

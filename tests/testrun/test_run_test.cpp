@@ -26,6 +26,7 @@ namespace {
 using persons::ResultRecord;
 using platform::headless::HeadlessBackend;
 using testing::Person;
+using testing::Ready;
 using zor::testing::TempDir;
 
 // The program around the command, as the shell sets it up.
@@ -52,26 +53,12 @@ HeadlessBackend& Editing(HeadlessBackend& s) {
   return s.Expect([] { return platform::CursorVisible(); }, "line editor ready");
 }
 
-// The question is drawn, no dialogue covers it, and its keys are read (keys
-// typed before that are dropped by the screen).
 // Waits one more poll of the program: keys typed at a screen that first
 // drops the waiting keys must arrive after that.
 HeadlessBackend& AfterNextPoll(HeadlessBackend& s) {
   return s.Expect([n = std::make_shared<int>(0)] { return ++*n > 1; }, "one more poll");
 }
 
-HeadlessBackend& Ready(HeadlessBackend& s, int number) {
-  const std::string head = "Frage/Aussage Nummer " + std::to_string(number) + ":";
-  return s.Expect(
-      [&s, head] {
-        if (s.Row(2).find(head) == std::string::npos || s.Row(25).rfind("└", 0) != 0) return false;
-        for (int row = 3; row <= 22; ++row) {
-          if (s.Row(row).find("║") != std::string::npos) return false;
-        }
-        return s.MouseCursorVisible();
-      },
-      "question " + std::to_string(number) + " ready");
-}
 
 void WritePersons(std::initializer_list<persons::PersonRecord> people) {
   std::string bytes;
