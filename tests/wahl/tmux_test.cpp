@@ -4,75 +4,38 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <optional>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
-// Runs a program with the arguments (no shell in between) and returns what it
-// printed.
-std::string Exec(const std::vector<std::string>& args, int* exitCode = nullptr) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(out[0]);
-    close(out[1]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    unsetenv("TMUX");
-    setenv("LANG", "C.UTF-8", 1);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return text;
-}
+using zor::testing::TmuxSession;
 
-class TmuxPane {
- public:
-  TmuxPane() {
-    static int counter = 0;
-    socket_ = "zor-wahl-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    int rc = -1;
-    Exec({"tmux", "-u", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
-          "-s", "w", "env", "PS1=$ ", "LANG=C.UTF-8", "sh"},
-         &rc);
-    started_ = rc == 0;
+// An interactive shell in the pane, with "$ " as its prompt.
+class WahlInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!zor::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    tmux_.emplace("env PS1='$ ' sh", dir_.Path());
+    ASSERT_TRUE(WaitForLine("$")) << Screen();  // capture-pane drops the blank
+    RememberModes();
   }
-  ~TmuxPane() { Exec({"tmux", "-L", socket_, "kill-server"}); }
 
-  bool Started() const { return started_; }
-  void Type(const std::string& text) { Exec({"tmux", "-u", "-L", socket_, "send-keys", "-t", "w", "-l", "--", text}); }
-  void Key(const std::string& name) { Exec({"tmux", "-u", "-L", socket_, "send-keys", "-t", "w", name}); }
+  std::string Screen() { return tmux_->Screen(); }
+  void Type(const std::string& text) { tmux_->Type(text); }
+  void Key(const std::string& name) { tmux_->Keys(name); }
   void Line(const std::string& text) {
     Type(text);
     Key("Enter");
   }
-  std::string Screen() { return Exec({"tmux", "-u", "-L", socket_, "capture-pane", "-p", "-t", "w"}); }
-  std::string Query(const std::string& format) {
-    std::string s = Exec({"tmux", "-u", "-L", socket_, "display-message", "-p", "-t", "w", format});
-    while (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
+  std::string Query(const std::string& format) { return tmux_->Format(format); }
   std::vector<std::string> Lines() {
     std::vector<std::string> lines;
     std::istringstream in(Screen());
@@ -80,23 +43,18 @@ class TmuxPane {
     return lines;
   }
   bool HasLine(const std::string& wanted) {
-    for (const auto& l : Lines()) {
+    for (const auto& l : Lines())
       if (l == wanted) return true;
-    }
     return false;
   }
-  // Waits for the pane to show something; the bound only stops a hang.
-  bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 300; ++i) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
+  template <typename Condition>
+  bool WaitFor(Condition condition) {
+    return tmux_->WaitUntil(condition);
   }
-  bool WaitForLine(const std::string& wanted) { return WaitFor([&] { return HasLine(wanted); }); }
-  bool WaitForText(const std::string& wanted) {
-    return WaitFor([&] { return Screen().find(wanted) != std::string::npos; });
+  bool WaitForLine(const std::string& wanted) {
+    return WaitFor([&] { return HasLine(wanted); });
   }
+  bool WaitForText(const std::string& wanted) { return tmux_->WaitFor(wanted); }
 
   // Whether the pane's terminal is out of line mode (read from outside).
   bool TerminalIsRaw() {
@@ -117,68 +75,56 @@ class TmuxPane {
     return WaitForLine("SAME42");
   }
 
- private:
-  std::string socket_;
-  bool started_ = false;
-};
-
-class WahlInTmux : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (Exec({"sh", "-c", "command -v tmux"}).empty()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(pane.Started());
-    ASSERT_TRUE(pane.WaitForLine("$")) << pane.Screen();  // capture-pane drops the blank
-    pane.RememberModes();
-  }
-  TmuxPane pane;
+  zor::testing::TempDir dir_;
+  std::optional<TmuxSession> tmux_;
   const std::string wahl = ZOR_WAHL_BINARY;
 };
 
 TEST_F(WahlInTmux, PromptNoEchoOfWrongKeysExitCodeAndModesRestored) {
-  pane.Line(wahl + " abc; echo rc=$?");
-  ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (A/B/C)?")) << pane.Screen();
+  Line(wahl + " abc; echo rc=$?");
+  ASSERT_TRUE(WaitForLine("Ihre Wahl (A/B/C)?")) << Screen();
   // The cursor waits after the blank of the prompt, the terminal without echo.
-  EXPECT_EQ(pane.Query("#{cursor_x}"), "19");
-  EXPECT_TRUE(pane.TerminalIsRaw());
-  pane.Type("d");
-  pane.Type("x");
-  pane.Type("b");
-  ASSERT_TRUE(pane.WaitForLine("rc=2")) << pane.Screen();
-  EXPECT_TRUE(pane.HasLine("Ihre Wahl (A/B/C)? B")) << pane.Screen();
-  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
+  EXPECT_EQ(Query("#{cursor_x}"), "19");
+  EXPECT_TRUE(TerminalIsRaw());
+  Type("d");
+  Type("x");
+  Type("b");
+  ASSERT_TRUE(WaitForLine("rc=2")) << Screen();
+  EXPECT_TRUE(HasLine("Ihre Wahl (A/B/C)? B")) << Screen();
+  EXPECT_TRUE(ModesAsBefore()) << Screen();
   // Typing at the shell shows again.
-  pane.Type("echo sichtbar");
-  EXPECT_TRUE(pane.WaitForText("$ echo sichtbar")) << pane.Screen();
+  Type("echo sichtbar");
+  EXPECT_TRUE(WaitForText("$ echo sichtbar")) << Screen();
 }
 
 TEST_F(WahlInTmux, UmlautKeyMatchesOnlyItself) {
-  pane.Line(wahl + " 1ä; echo rc=$?");
-  ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (1/ä)?")) << pane.Screen();
-  pane.Type("Ä");
-  pane.Type("ä");
-  ASSERT_TRUE(pane.WaitForLine("rc=2")) << pane.Screen();
-  EXPECT_TRUE(pane.HasLine("Ihre Wahl (1/ä)? ä")) << pane.Screen();
-  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
+  Line(wahl + " 1ä; echo rc=$?");
+  ASSERT_TRUE(WaitForLine("Ihre Wahl (1/ä)?")) << Screen();
+  Type("Ä");
+  Type("ä");
+  ASSERT_TRUE(WaitForLine("rc=2")) << Screen();
+  EXPECT_TRUE(HasLine("Ihre Wahl (1/ä)? ä")) << Screen();
+  EXPECT_TRUE(ModesAsBefore()) << Screen();
 }
 
 // ↑ arrives as 0 and scan code 72, the character H.
 TEST_F(WahlInTmux, CursorKeyIsZeroThenScanCode) {
-  pane.Line(wahl + " hq; echo rc=$?");
-  ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (H/Q)?")) << pane.Screen();
-  pane.Key("Up");
-  ASSERT_TRUE(pane.WaitForLine("rc=1")) << pane.Screen();
-  EXPECT_TRUE(pane.HasLine("Ihre Wahl (H/Q)? H")) << pane.Screen();
-  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
+  Line(wahl + " hq; echo rc=$?");
+  ASSERT_TRUE(WaitForLine("Ihre Wahl (H/Q)?")) << Screen();
+  Key("Up");
+  ASSERT_TRUE(WaitForLine("rc=1")) << Screen();
+  EXPECT_TRUE(HasLine("Ihre Wahl (H/Q)? H")) << Screen();
+  EXPECT_TRUE(ModesAsBefore()) << Screen();
 }
 
 TEST_F(WahlInTmux, CursorKeyWithoutMatchOnlyBeeps) {
-  pane.Line(wahl + " jn; echo rc=$?");
-  ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (J/N)?")) << pane.Screen();
-  pane.Key("Down");
-  pane.Key("F1");
-  pane.Type("n");
-  ASSERT_TRUE(pane.WaitForLine("rc=2")) << pane.Screen();
-  EXPECT_TRUE(pane.HasLine("Ihre Wahl (J/N)? N")) << pane.Screen();
+  Line(wahl + " jn; echo rc=$?");
+  ASSERT_TRUE(WaitForLine("Ihre Wahl (J/N)?")) << Screen();
+  Key("Down");
+  Key("F1");
+  Type("n");
+  ASSERT_TRUE(WaitForLine("rc=2")) << Screen();
+  EXPECT_TRUE(HasLine("Ihre Wahl (J/N)? N")) << Screen();
 }
 
 struct SignalCase {
@@ -194,19 +140,19 @@ class WahlSignals : public WahlInTmux, public ::testing::WithParamInterface<Sign
 // Stopped from outside while it waits: the terminal is back as it was.
 TEST_P(WahlSignals, RestoreTheTerminal) {
   const SignalCase c = GetParam();
-  pane.Line("sh -c 'echo pid=$$; exec \"$0\" abc' " + wahl + "; echo rc=$?");
-  ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (A/B/C)?")) << pane.Screen();
+  Line("sh -c 'echo pid=$$; exec \"$0\" abc' " + wahl + "; echo rc=$?");
+  ASSERT_TRUE(WaitForLine("Ihre Wahl (A/B/C)?")) << Screen();
   pid_t pid = 0;
-  for (const auto& l : pane.Lines()) {
+  for (const auto& l : Lines()) {
     if (l.rfind("pid=", 0) == 0) pid = static_cast<pid_t>(std::stol(l.substr(4)));
   }
-  ASSERT_GT(pid, 0) << pane.Screen();
+  ASSERT_GT(pid, 0) << Screen();
   ASSERT_EQ(kill(pid, c.sig), 0);
-  EXPECT_TRUE(pane.WaitFor([&] { return kill(pid, 0) != 0; })) << "wahl is still running";
+  EXPECT_TRUE(WaitFor([&] { return kill(pid, 0) != 0; })) << "wahl is still running";
   if (c.shellGoesOn) {
-    EXPECT_TRUE(pane.WaitForLine("rc=" + std::to_string(128 + c.sig))) << pane.Screen();
+    EXPECT_TRUE(WaitForLine("rc=" + std::to_string(128 + c.sig))) << Screen();
   }
-  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
+  EXPECT_TRUE(ModesAsBefore()) << Screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Wahl, WahlSignals,
@@ -217,29 +163,29 @@ INSTANTIATE_TEST_SUITE_P(Wahl, WahlSignals,
 
 // Ctrl-C at the prompt interrupts it as it interrupts any command.
 TEST_F(WahlInTmux, CtrlCInterrupts) {
-  pane.Line(wahl + " abc");
-  ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (A/B/C)?")) << pane.Screen();
-  pane.Key("C-c");
-  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
+  Line(wahl + " abc");
+  ASSERT_TRUE(WaitForLine("Ihre Wahl (A/B/C)?")) << Screen();
+  Key("C-c");
+  EXPECT_TRUE(ModesAsBefore()) << Screen();
 }
 
 // Ctrl-Z hands the terminal back as it was; fg takes up the prompt again
 // without echo.
 TEST_F(WahlInTmux, CtrlZAndFg) {
-  pane.Line(wahl + " abc");
-  ASSERT_TRUE(pane.WaitForLine("Ihre Wahl (A/B/C)?")) << pane.Screen();
-  pane.Key("C-z");
-  ASSERT_TRUE(pane.WaitForText("Stopped")) << pane.Screen();
-  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
-  pane.Line("fg; echo rc=$?");
+  Line(wahl + " abc");
+  ASSERT_TRUE(WaitForLine("Ihre Wahl (A/B/C)?")) << Screen();
+  Key("C-z");
+  ASSERT_TRUE(WaitForText("Stopped")) << Screen();
+  EXPECT_TRUE(ModesAsBefore()) << Screen();
+  Line("fg; echo rc=$?");
   // Keys typed before the program has its raw mode back would be echoed by
   // the terminal driver, so wait for it.
-  ASSERT_TRUE(pane.WaitFor([&] { return pane.TerminalIsRaw(); })) << pane.Screen();
-  pane.Type("x");
-  pane.Type("b");
-  ASSERT_TRUE(pane.WaitForLine("rc=2")) << pane.Screen();
-  EXPECT_TRUE(pane.HasLine("B")) << "the wrong key is not echoed\n" << pane.Screen();
-  EXPECT_TRUE(pane.ModesAsBefore()) << pane.Screen();
+  ASSERT_TRUE(WaitFor([&] { return TerminalIsRaw(); })) << Screen();
+  Type("x");
+  Type("b");
+  ASSERT_TRUE(WaitForLine("rc=2")) << Screen();
+  EXPECT_TRUE(HasLine("B")) << "the wrong key is not echoed\n" << Screen();
+  EXPECT_TRUE(ModesAsBefore()) << Screen();
 }
 
 }  // namespace

@@ -4,111 +4,58 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
-std::string Exec(const std::vector<std::string>& args, int* exitCode = nullptr) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(out[0]);
-    close(out[1]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    unsetenv("TMUX");
-    setenv("LANG", "C.UTF-8", 1);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return text;
-}
-
-bool HaveTmux() {
-  int rc = -1;
-  Exec({"tmux", "-V"}, &rc);
-  return rc == 0;
-}
-
-// Waits up to a few seconds for a condition; the limit only keeps a broken
-// program from hanging the test.
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
+using zor::testing::ShellQuote;
+using zor::testing::TmuxSession;
 
 class ProbeInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-    static int counter = 0;
-    socket_ = "zor-term-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    if (!zor::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     dir_ = dir.Path().string();
     // The shell notes the terminal settings before and after the probe and
     // its exit status, then waits so the pane can be inspected.
-    const std::string script = "stty -g > '" + dir_ + "/before'; '" + std::string(ZOR_TERMINAL_PROBE) + "' '" +
-                               dir_ + "/pid'; echo $? > '" + dir_ + "/rc.tmp'; stty -g > '" + dir_ +
-                               "/after'; mv '" + dir_ + "/rc.tmp' '" + dir_ + "/rc'; exec sleep 600";
-    int rc = -1;
-    Exec({"tmux", "-u", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "t",
-          "env", "LANG=C.UTF-8", "sh", "-c", script},
-         &rc);
-    ASSERT_EQ(rc, 0) << "tmux did not start";
-    ASSERT_TRUE(WaitFor([&] { return Screen().find("Probe bereit") != std::string::npos; })) << Screen();
-  }
-  void TearDown() override {
-    if (!socket_.empty()) Exec({"tmux", "-L", socket_, "kill-server"});
+    const std::string script = "stty -g > before; " + ShellQuote(ZOR_TERMINAL_PROBE) +
+                               " pid; echo $? > rc.tmp; stty -g > after; mv rc.tmp rc; exec sleep 600";
+    tmux_.emplace("sh -c " + ShellQuote(script), dir.Path());
+    ASSERT_TRUE(ScreenShows("Probe bereit")) << Screen();
   }
 
-  std::string Screen() { return Exec({"tmux", "-u", "-L", socket_, "capture-pane", "-p", "-t", "t"}); }
-  std::string Query(const std::string& format) {
-    std::string s = Exec({"tmux", "-u", "-L", socket_, "display-message", "-p", "-t", "t", format});
-    while (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
+  std::string Screen() { return tmux_->Screen(); }
+  std::string Query(const std::string& format) { return tmux_->Format(format); }
+  // Key names as tmux knows them, or "-l" and literal text.
   void Keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> args = {"tmux", "-u", "-L", socket_, "send-keys", "-t", "t"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    Exec(args);
+    std::string args;
+    for (const auto& k : keys) args += " " + ShellQuote(k);
+    tmux_->Keys(args);
   }
+  // Bytes as the terminal would send them.
   void Bytes(const std::string& bytes) {
-    std::vector<std::string> args = {"tmux", "-L", socket_, "send-keys", "-t", "t", "-H"};
-    char hex[4];
+    std::string hex;
+    char byte[4];
     for (unsigned char c : bytes) {
-      std::snprintf(hex, sizeof hex, "%02x", c);
-      args.emplace_back(hex);
+      std::snprintf(byte, sizeof byte, " %02x", c);
+      hex += byte;
     }
-    Exec(args);
+    tmux_->Cmd("send-keys -t t -H" + hex);
   }
-  bool ScreenShows(const std::string& text) {
-    return WaitFor([&] { return Screen().find(text) != std::string::npos; });
+  template <typename Condition>
+  bool WaitFor(Condition condition) {
+    return tmux_->WaitUntil(condition);
   }
+  bool ScreenShows(const std::string& text) { return tmux_->WaitFor(text); }
   int ProbePid() { return std::stoi(zor::testing::TempDir::ReadFile(dir_ + "/pid")); }
   // The probe's exit status as the shell saw it, −1 if it did not end.
   int ExitStatus() {
@@ -126,7 +73,7 @@ class ProbeInTmux : public ::testing::Test {
 
   zor::testing::TempDir dir;
   std::string dir_;
-  std::string socket_;
+  std::optional<TmuxSession> tmux_;
 };
 
 TEST_F(ProbeInTmux, SetsTheTerminalUp) {
@@ -225,22 +172,37 @@ TEST_F(ProbeInTmux, StopAndContinueSetTheTerminalUpAgain) {
 }
 
 TEST_F(ProbeInTmux, TooSmallWindowGetsANoticeUntilItIsLargeEnough) {
-  Exec({"tmux", "-L", socket_, "resize-window", "-t", "t", "-x", "60", "-y", "20"});
+  tmux_->Resize(60, 20);
   EXPECT_TRUE(ScreenShows("Das Fenster ist zu klein")) << Screen();
   EXPECT_TRUE(ScreenShows("(jetzt 60 × 20)")) << Screen();
   Keys({"Up"});  // the program goes on underneath
-  Exec({"tmux", "-L", socket_, "resize-window", "-t", "t", "-x", "80", "-y", "25"});
+  tmux_->Resize(80, 25);
   EXPECT_TRUE(ScreenShows("Probe bereit")) << Screen();
   EXPECT_TRUE(ScreenShows("Taste 0 72")) << Screen();
+  EXPECT_TRUE(ScreenShows("Statuszeile")) << Screen();
+}
+
+// A larger window keeps the 80×25 screen in its top left corner; a click
+// beyond it is held at the screen's edge, as a mouse driver holds its pointer.
+TEST_F(ProbeInTmux, LargerWindowAndClicksBeyondTheScreen) {
+  tmux_->Resize(100, 30);
+  EXPECT_TRUE(ScreenShows("Probe bereit")) << Screen();
+  Bytes("\x1b[<0;95;28M");
+  EXPECT_TRUE(ScreenShows("Maus 1 632 192")) << Screen();
+  Bytes("\x1b[<0;95;28m");
+  EXPECT_TRUE(ScreenShows("Maus 0 632 192")) << Screen();
+  tmux_->Resize(80, 25);
+  Keys({"Up"});
+  EXPECT_TRUE(ScreenShows("Taste 0 72")) << Screen();
+  EXPECT_TRUE(ScreenShows("Statuszeile")) << Screen();
 }
 
 TEST(ProbeWithoutTerminal, SaysSoInGermanAndFails) {
-  int rc = -1;
-  const std::string out = Exec({"sh", "-c", std::string("'") + ZOR_TERMINAL_PROBE + "' < /dev/null 2>&1 | cat"}, &rc);
+  const std::string probe = ShellQuote(ZOR_TERMINAL_PROBE);
+  const std::string out = zor::testing::RunShell(probe + " < /dev/null 2>&1 | cat");
   EXPECT_NE(out.find("braucht ein Terminal"), std::string::npos) << out;
-  // The status of the pipe is cat's; ask again for the probe's own.
-  Exec({"sh", "-c", std::string("'") + ZOR_TERMINAL_PROBE + "' < /dev/null > /dev/null 2>&1"}, &rc);
-  EXPECT_EQ(rc, 1);
+  const int status = std::system((probe + " < /dev/null > /dev/null 2>&1").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }
 
 }  // namespace
