@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "analyse/common/log.h"
 #include "analyse/common/settings.h"
@@ -161,9 +160,7 @@ int AnalyseMain(int argc, char** argv) {
   common::LogEvent(std::string(60, '-'), 0);
   common::LogEvent("Start of program", 1);
 
-  std::vector<std::string_view> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
-  const CommandLine commandLine = ReadCommandLine(args, romSource, SuperuserChecksum());
+  const CommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv), romSource, SuperuserChecksum());
   if (commandLine.showUsage) ShowUsage();
   if (commandLine.soundOff) common::SoundOn = false;
   if (commandLine.superuser) common::SuperuserMode = true;

@@ -1,5 +1,12 @@
 #include "analyse/shell/usage.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "analyse/shell/command_line.h"
+#include "analyse/shell/rom_check.h"
+
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -30,6 +37,21 @@ void ShowUsage() {
   const std::string text = UsageText();
   platform::WriteText(text);
   platform::ExitProgram(0, text);
+}
+
+std::vector<std::string_view> ProgramArguments(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  return args;
+}
+
+bool WriteUsageWithoutTerminal(int argc, char** argv) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return false;
+  if (!ReadCommandLine(ProgramArguments(argc, argv), &RomChecksum, SuperuserChecksum()).showUsage) return false;
+  const std::string text = platform::Cp437ToUtf8(UsageText(), true);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  return true;
 }
 
 }  // namespace zor::shell

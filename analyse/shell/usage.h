@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zor::shell {
 
@@ -11,5 +13,14 @@ std::string UsageText();
 // Writes the page on a cleared white-on-black screen and ends the program
 // with exit code 0, leaving the page readable on the terminal.
 [[noreturn]] void ShowUsage();
+
+// Where standard input or output is no terminal (analyse /? | less) and the
+// command line asks for the usage page, writes the page to standard output
+// as UTF-8 text, line ends as they are, and returns true. Otherwise false,
+// and nothing is written.
+bool WriteUsageWithoutTerminal(int argc, char** argv);
+
+// The arguments after the program name (a missing one counts as empty).
+std::vector<std::string_view> ProgramArguments(int argc, char** argv);
 
 }  // namespace zor::shell

@@ -1,149 +1,249 @@
-// analyse in a real terminal: the built program in the build's run directory
-// under tmux, driven with send-keys and read back with capture-pane.
+// analyse in a real terminal: the built program in a private copy of the
+// build's run directory under tmux, driven with send-keys and read back with
+// capture-pane.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <random>
+#include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
+
+#include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zor::testing::HaveTmux;
+using zor::testing::RunDirCopy;
+using zor::testing::RunShell;
+using zor::testing::ShellQuote;
+using zor::testing::TmuxSession;
 
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (const char c : s) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
-  }
-  return out + "'";
+const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
+const char* const kStatus = "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.";
+const char* const kHelpStatus = "Hilfestellung mit <ESC> oder Anklicken des Schließfeldes beenden.";
+
+// Row n (1-based) of a captured screen.
+std::string Row(const std::string& screen, int n) {
+  std::istringstream in(screen);
+  std::string line;
+  for (int i = 1; std::getline(in, line); ++i)  // lines as captured, without trailing blanks
+    if (i == n) return line;
+  return {};
 }
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  pclose(pipe);
-  return out;
+// The text of a row from column `column` on (1-based, counted in characters).
+std::string From(const std::string& row, int column) {
+  std::size_t i = 0;
+  for (int c = 1; c < column && i < row.size(); ++c) {
+    ++i;
+    while (i < row.size() && (static_cast<unsigned char>(row[i]) & 0xC0) == 0x80) ++i;
+  }
+  return row.substr(i);
 }
 
-bool HaveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
-
-class Tmux {
- public:
-  explicit Tmux(const fs::path& runDir) {
-    std::random_device rd;
-    socket_ = "zor-analyse-" + std::to_string(getpid()) + "-" + std::to_string(rd());
-    const std::string program = "cd " + Quote(runDir.string()) + " && exec ./analyse";
-    Tmux::Cmd("-f /dev/null new-session -d -x 80 -y 25 -s t " + Quote(program));
-    Cmd("set-option -t t remain-on-exit on");
-  }
-  ~Tmux() { Cmd("kill-server"); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-
-  std::string Cmd(const std::string& args) {
-    return Shell("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string Screen() { return Cmd("capture-pane -p -t t"); }
-  void Keys(const std::string& keys) { Cmd("send-keys -t t " + keys); }
-  bool Dead() { return Cmd("display-message -p -t t '#{pane_dead}'").rfind("1", 0) == 0; }
-  std::string DeadStatus() { return Cmd("display-message -p -t t '#{pane_dead_status}'"); }
-
-  // Waits until the screen shows (or no longer shows) the text.
-  bool WaitFor(const std::string& text, bool present = true) {
-    for (int i = 0; i < 200; ++i) {
-      if ((Screen().find(text) != std::string::npos) == present) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+// Skips the test where tmux or a file of the run directory is missing.
+bool Ready(const std::vector<const char*>& files, std::string& why) {
+  if (!HaveTmux()) {
+    why = "tmux is not installed";
     return false;
   }
-  bool WaitDead() {
-    for (int i = 0; i < 200; ++i) {
-      if (Dead()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (const char* file : files)
+    if (!fs::exists(fs::path(ZOR_RUN_DIR) / file)) {
+      why = std::string(ZOR_RUN_DIR) + "/" + file + " is missing";
+      return false;
     }
-    return false;
-  }
+  return true;
+}
 
- private:
-  std::string socket_;
+class AnalyseInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!Ready({"analyse", "ZOR_HELP.HIX", "ZOR_HELP.HLP"}, why)) GTEST_SKIP() << why;
+    // a fresh start: no settings or log of an earlier run
+    for (const char* leftover : {"PRINTER.OPT", "ZOR.LOG"}) fs::remove(run.Path() / leftover);
+  }
+  RunDirCopy run{ZOR_RUN_DIR};
 };
 
-TEST(AnalyseInTmux, MenusHelpAndExit) {
-  const fs::path runDir = ZOR_RUN_DIR;
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  for (const char* file : {"analyse", "ZOR_HELP.HIX", "ZOR_HELP.HLP"})
-    if (!fs::exists(runDir / file)) GTEST_SKIP() << (runDir / file).string() << " is missing";
+TEST_F(AnalyseInTmux, MenusHelpAndExit) {
+  TmuxSession t("./analyse", run.Path());
+  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Bytes frei)")) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+  EXPECT_TRUE(Row(t.Screen(), 1).starts_with(" Programm  Test  Statistik  Optionen  Hilfe")) << t.Screen();
 
-  Tmux tmux(runDir);
-  ASSERT_TRUE(tmux.WaitFor("PERSÖNLICHKEITSANALYSE   V1.01")) << tmux.Screen();
-  EXPECT_TRUE(tmux.WaitFor("Bytes frei)"));
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Hauptmenüpunkt wählen.")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("Mit <→>/<←> und <ENTER>"), std::string::npos) << tmux.Screen();
-
+  // each pull-down under its title, items in their order
   const struct {
     const char* alt;
-    const char* item;
+    int column;
+    std::vector<const char*> items;
   } pulldowns[] = {
-      {"M-p", "Exit - Programm beenden"}, {"M-t", "Durchführen"},     {"M-s", "Anzeigen"},
-      {"M-o", "Einstellungen zeigen"},    {"M-h", "Die Testdurchführung"},
+      {"M-p", 1, {" Programminformation ", " Exit - Programm beenden ", " Weitere Programme... "}},
+      {"M-t", 11, {" Durchführen ", " Auswerten "}},
+      {"M-s", 17, {" Anzeigen "}},
+      {"M-o", 28, {" Druckertyp ", " Druckerport ", " Einstellungen zeigen "}},
+      {"M-h", 38, {" Die Menüpunkte ", " Bedienung der Oberfläche ", " Das Hilfesystem ", " Die Testdurchführung "}},
   };
   for (const auto& p : pulldowns) {
-    tmux.Keys(p.alt);
-    EXPECT_TRUE(tmux.WaitFor(p.item)) << p.alt << "\n" << tmux.Screen();
-    tmux.Keys("Escape");
-    EXPECT_TRUE(tmux.WaitFor(p.item, false)) << p.alt << "\n" << tmux.Screen();
+    t.Keys(p.alt);
+    ASSERT_TRUE(t.WaitFor(p.items.back())) << p.alt << "\n" << t.Screen();
+    const std::string screen = t.Screen();
+    EXPECT_TRUE(From(Row(screen, 2), p.column).starts_with("┌─[■]─")) << p.alt << "\n" << screen;
+    for (std::size_t k = 0; k < p.items.size(); ++k)
+      EXPECT_TRUE(From(Row(screen, 3 + static_cast<int>(k)), p.column + 1).starts_with(p.items[k]))
+          << p.alt << " " << p.items[k] << "\n" << screen;
+    EXPECT_TRUE(From(Row(screen, 3 + static_cast<int>(p.items.size())), p.column).starts_with("└─"))
+        << p.alt << "\n" << screen;
+    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitFor(p.items.back(), false)) << p.alt << "\n" << t.Screen();
   }
 
-  // F1 at the menu: the topic of context 1 in the full-screen viewer
-  tmux.Keys("F1");
-  EXPECT_TRUE(tmux.WaitFor(" Hilfe: ")) << tmux.Screen();
-  EXPECT_TRUE(tmux.WaitFor("Hilfestellung mit <ESC>")) << tmux.Screen();
-  tmux.Keys("Escape");
-  EXPECT_TRUE(tmux.WaitFor(" Hilfe: ", false)) << tmux.Screen();
-  EXPECT_TRUE(tmux.WaitFor("Hauptmenüpunkt wählen.")) << tmux.Screen();
+  // the port submenu beside Optionen; Esc there closes both menus
+  t.Keys("M-o");
+  ASSERT_TRUE(t.WaitFor(" Druckerport ")) << t.Screen();
+  t.Type("p");
+  ASSERT_TRUE(t.WaitFor(" Disk ")) << t.Screen();
+  EXPECT_TRUE(From(Row(t.Screen(), 6), 31).starts_with(" LPT1 ")) << t.Screen();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor(" Druckertyp ", false)) << t.Screen();
+  EXPECT_EQ(t.Screen().find(" LPT1 "), std::string::npos) << t.Screen();
 
-  tmux.Keys("M-p");
-  ASSERT_TRUE(tmux.WaitFor("Exit - Programm beenden")) << tmux.Screen();
-  tmux.Keys("x");
-  ASSERT_TRUE(tmux.WaitFor("PERSÖNLICHKEITSANALYSE   V1.01")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitDead()) << tmux.Screen();
-  EXPECT_EQ(tmux.DeadStatus().substr(0, 1), "0");
-  // the full-screen frame is gone from the terminal
-  EXPECT_EQ(tmux.Screen().find("PERSÖNLICHKEITSANALYSE"), std::string::npos) << tmux.Screen();
+  // F1 at the menu: the main menu's topic, a cross-reference followed by its digit
+  t.Keys("F1");
+  ASSERT_TRUE(t.WaitFor(" Hilfe: Das Hauptmenü ")) << t.Screen();
+  EXPECT_NE(t.Screen().find(kHelpStatus), std::string::npos) << t.Screen();
+  t.Type("7");
+  ASSERT_TRUE(t.WaitFor(" Hilfe: Einführung in die Testdurchführung ")) << t.Screen();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor(" Hilfe: ", false)) << t.Screen();
+  ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+
+  // every item of the Hilfe menu, and Programm / Weitere Programme
+  const struct {
+    const char* alt;
+    const char* key;
+    const char* title;
+  } topics[] = {
+      {"M-h", "m", " Hilfe: Das Hauptmenü "},
+      {"M-h", "b", " Hilfe: Bedienung der Oberfläche "},
+      {"M-h", "h", " Hilfe: Das Hilfesystem "},
+      {"M-h", "t", " Hilfe: Einführung in die Testdurchführung "},
+      {"M-p", "w", " Hilfe: Weitere Programme "},
+  };
+  for (const auto& topic : topics) {
+    t.Keys(topic.alt);
+    ASSERT_TRUE(t.WaitFor("─[■]─")) << topic.title << "\n" << t.Screen();
+    t.Type(topic.key);
+    ASSERT_TRUE(t.WaitFor(topic.title)) << t.Screen();
+    EXPECT_TRUE(Row(t.Screen(), 2).starts_with("┌─[■]")) << t.Screen();
+    EXPECT_NE(t.Screen().find("Querverweis"), std::string::npos) << t.Screen();
+    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitFor(topic.title, false)) << t.Screen();
+    ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+  }
+
+  // Programminformation: the About box once more
+  t.Keys("M-p");
+  ASSERT_TRUE(t.WaitFor(" Programminformation ")) << t.Screen();
+  t.Type("p");
+  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+  t.Type("o");
+  ASSERT_TRUE(t.WaitFor(kAboutTitle, false)) << t.Screen();
+
+  // Exit: the About box again, then the terminal as it was
+  t.Keys("M-p");
+  ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
+  t.Type("x");
+  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitDead()) << t.Screen();
+  EXPECT_EQ(t.ExitStatus(), 0);
+  EXPECT_EQ(t.Screen().find("PERSÖNLICHKEITSANALYSE"), std::string::npos) << t.Screen();
+  EXPECT_EQ(t.Screen().find("Programm"), std::string::npos) << t.Screen();
+  // the settings are saved in the copy; no log is left behind
+  EXPECT_EQ(fs::file_size(run.Path() / "PRINTER.OPT"), 452u);
+  EXPECT_FALSE(fs::exists(run.Path() / "ZOR.LOG"));
 }
 
-TEST(AnalyseInTmux, UsagePageStaysReadable) {
-  const fs::path runDir = ZOR_RUN_DIR;
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  if (!fs::exists(runDir / "analyse")) GTEST_SKIP() << "analyse is not in " << runDir.string();
-  std::random_device rd;
-  const std::string socket = "zor-analyse-usage-" + std::to_string(getpid()) + "-" + std::to_string(rd());
-  const std::string tmux = "LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -L " + socket + " ";
-  Shell(tmux + "-f /dev/null new-session -d -x 80 -y 25 -s t " +
-      Quote("cd " + Quote(runDir.string()) + " && ./analyse /? ; sleep 30") + " 2>&1");
-  std::string screen;
-  for (int i = 0; i < 200; ++i) {
-    screen = Shell(tmux + "capture-pane -p -t t 2>&1");
-    if (screen.find("schaltet den Ton") != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+// A program that ends at once could end before the pane is told to stay:
+// it starts only once the file "go" exists in the directory.
+std::string OnGo(const std::string& command) {
+  return "sh -c " + ShellQuote("while [ ! -e go ]; do sleep 0.05; done; exec " + command);
+}
+void Go(const fs::path& dir) { RunShell("touch " + ShellQuote((dir / "go").string())); }
+
+// The page as it stands on the terminal after the program has ended: from
+// the first line of the pane (the notice of the dead pane may have scrolled
+// it into the history).
+void ExpectUsagePage(TmuxSession& t, const std::string& what) {
+  ASSERT_TRUE(t.WaitDead()) << what << "\n" << t.Screen();
+  EXPECT_EQ(t.ExitStatus(), 0) << what;
+  const std::string screen = t.Cmd("capture-pane -p -S - -t t");
+  const std::vector<std::string> page = {
+      "*** ZOR - Persönlichkeitsanalyse Version 1.01 ***",
+      "",
+      "",
+      "Mögliche Kommandozeilenparameter sind:",
+      "",
+      "/? oder /H   zeigt diese Seite",
+      "/T           schaltet den Ton bei Testdurchführung aus",
+  };
+  for (std::size_t k = 0; k < page.size(); ++k)
+    EXPECT_EQ(Row(screen, 1 + static_cast<int>(k)), page[k]) << what << "\n" << screen;
+  EXPECT_EQ(screen.find(kAboutTitle), std::string::npos) << what;
+}
+
+TEST_F(AnalyseInTmux, UsagePageStaysReadable) {
+  const std::string strange = "\xff\xfe\x80";  // no UTF-8 at all
+  const struct {
+    std::string command;
+    std::string what;
+  } cases[] = {
+      {"./analyse /?", "/?"},
+      {"./analyse /T /superuser", "/superuser"},
+      {"./analyse /T " + ShellQuote(strange), "bytes that are no UTF-8"},
+      // a long argument list (some hundred kilobytes) that ends in an unknown argument
+      {"./analyse $(yes /t | head -n 100000) /x", "100000 × /t, then /x"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(run.Path() / "go");
+    TmuxSession t(OnGo(c.command), run.Path());
+    Go(run.Path());
+    ExpectUsagePage(t, c.what);
   }
-  Shell(tmux + "kill-server 2>&1");
-  EXPECT_NE(screen.find("*** ZOR - Persönlichkeitsanalyse Version 1.01 ***"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Mögliche Kommandozeilenparameter sind:"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("/? oder /H   zeigt diese Seite"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("/T           schaltet den Ton bei Testdurchführung aus"), std::string::npos) << screen;
+  EXPECT_FALSE(fs::exists(run.Path() / "PRINTER.OPT"));
+}
+
+TEST_F(AnalyseInTmux, LongListOfKnownArgumentsStarts) {
+  TmuxSession t("./analyse $(yes /t | head -n 100000) /T", run.Path());
+  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+  t.Keys("M-p");
+  ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
+  t.Type("x");
+  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitDead()) << t.Screen();
+  EXPECT_EQ(t.ExitStatus(), 0);
+}
+
+TEST(AnalyseWithoutTerminal, UsagePageIsPlainText) {
+  if (!fs::exists(fs::path(ZOR_RUN_DIR) / "analyse")) GTEST_SKIP() << "analyse is not in " << ZOR_RUN_DIR;
+  RunDirCopy run(ZOR_RUN_DIR);
+  // piped, the page needs no screen: the same bytes, in UTF-8
+  const std::string out = RunShell("cd " + ShellQuote(run.Path().string()) + " && ./analyse /H </dev/null | cat");
+  EXPECT_EQ(out,
+            "*** ZOR - Persönlichkeitsanalyse Version 1.01 ***\n\n\r\n"
+            "Mögliche Kommandozeilenparameter sind:\n\r\n"
+            "/? oder /H   zeigt diese Seite\r\n"
+            "/T           schaltet den Ton bei Testdurchführung aus\r\n");
+  // anything but the usage page still needs a terminal
+  const std::string refused = RunShell("cd " + ShellQuote(run.Path().string()) + " && ./analyse /T </dev/null 2>&1 | cat");
+  EXPECT_NE(refused.find("Terminal"), std::string::npos) << refused;
 }
 
 }  // namespace
