@@ -99,6 +99,27 @@ void ShowHeading(RunState& run) {
                 run.current.topic);
 }
 
+// A store that a hang-up cannot cut short.
+void StoreHeld(const ResultRecord& rec) {
+  HoldRunSignals();
+  StoreRunRecord(rec);
+  ReleaseRunSignals();
+}
+
+// A question with a condition lowers that score each time it is drawn, and an
+// interruption at it keeps the lowered score. The run is stored so before the
+// question waits, so that a hang-up there leaves the same record. (Not for the
+// question being changed: its old answer must stay in the file until the new one.)
+void StoreConditionShowing(const RunState& run) {
+  const std::uint8_t letter = run.current.ConditionScale;
+  if (letter < 'A' || letter > 'Z' || run.pendingChange != 0) return;
+  ResultRecord shown = *run.rec;
+  auto& score = shown.Score[static_cast<std::size_t>(letter - 'A')];
+  if (score == 0) return;
+  score = static_cast<std::int16_t>(score - 1);
+  StoreHeld(shown);
+}
+
 void AskCurrentQuestion(RunState& run, const persons::PersonRecord& person) {
   ResultRecord& rec = *run.rec;
   const int q = run.current.number;
@@ -108,6 +129,7 @@ void AskCurrentQuestion(RunState& run, const persons::PersonRecord& person) {
   if (FindAnswerSet(run.current.AnswerSetId) == nullptr) return;
   if (AnswerState(rec, q) != persons::kNotAnswered) return;
 
+  StoreConditionShowing(run);
   std::int16_t value = 0;
   const int r = AskQuestion(run.current, person.Male, rec.Score, rec.MaxScore, value, run.previous);
   run.previous = -1;
@@ -131,13 +153,6 @@ void AskCurrentQuestion(RunState& run, const persons::PersonRecord& person) {
   } else if (r == kAskStatistics) {
     ShowProgress(run, person);
   }
-}
-
-// A store that a hang-up cannot cut short.
-void StoreHeld(const ResultRecord& rec) {
-  HoldRunSignals();
-  StoreRunRecord(rec);
-  ReleaseRunSignals();
 }
 
 void CompleteRun(ResultRecord& rec) {

@@ -504,6 +504,43 @@ TEST_F(TestRunTest, HelpFromTheQuestionAndQuestionsSkippedByTheirCondition) {
   EXPECT_EQ(runs[0].MaxScore[0], 8);
 }
 
+// A hang-up at a question with a condition leaves what an interruption there
+// would: its score lowered by the showing, the question still open.
+TEST_F(TestRunTest, KilledAtAConditionQuestionKeepsItsScoreAsAnInterruptionWould) {
+  zordata::TestSource test = testing::SmallTest(3);
+  test.records[2].ConditionScale = 'A';  // question 2, asked while A has points
+  testing::WriteTestFiles(test);
+  WritePersons({Person()});
+  std::int16_t interruptedScore = 0;
+  {
+    HeadlessBackend s;
+    StartNewRun(s);
+    s.ExpectText("Es folgen 3 Fragen").Enter();
+    Ready(s, 1).Type("1");  // value 4 on A
+    Ready(s, 2).Type("u");
+    s.ExpectText("Test wirklich unterbrechen?").Type("j");
+    StartTestCommand(s);
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    interruptedScore = runs[0].Score[0];
+  }
+  EXPECT_EQ(interruptedScore, 3);
+  std::filesystem::remove("RESULTS.DAT");
+  {
+    HeadlessBackend s;
+    StartNewRun(s);
+    s.ExpectText("Es folgen 3 Fragen").Enter();
+    Ready(s, 1).Type("1");
+    Ready(s, 2).Stop();  // the terminal is gone while question 2 waits
+    EXPECT_EQ(StartTestCommand(s), HeadlessBackend::kStopped);
+  }
+  const auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Score[0], interruptedScore);
+  EXPECT_EQ(runs[0].MaxScore[0], 4);
+  EXPECT_EQ(runs[0].Answers[1], 'X');
+}
+
 // --- damaged test files ----------------------------------------------------------
 
 std::string StopWords(HeadlessBackend& s) {
