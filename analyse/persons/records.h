@@ -73,15 +73,7 @@ ResultRecord FreshResult();
 // Index of a scale letter 'A'..'Z' in Score/MaxScore.
 constexpr std::size_t ScaleIndex(char letter) { return static_cast<std::size_t>(letter - 'A'); }
 
-// --- little-endian numbers and length-prefixed texts ------------------------
-// Readers take the bytes at offset of a buffer that holds the whole record.
-
-std::int16_t ReadInt16(std::string_view bytes, std::size_t offset);
-std::int32_t ReadInt32(std::string_view bytes, std::size_t offset);
-std::uint32_t ReadUint32(std::string_view bytes, std::size_t offset);
-void WriteInt16(std::string& bytes, std::size_t offset, std::int16_t value);
-void WriteInt32(std::string& bytes, std::size_t offset, std::int32_t value);
-void WriteUint32(std::string& bytes, std::size_t offset, std::uint32_t value);
+// --- length-prefixed texts ----------------------------------------------------
 
 // A text field of the given capacity at offset (1 + capacity bytes). A length
 // byte above the capacity is cut to the capacity: the reader never looks

@@ -1,6 +1,7 @@
 #include "analyse/persons/results_file.h"
 
 #include <cerrno>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,45 @@ bool Append(std::string_view name, std::string_view bytes) { return platform::Ap
 // Bytes of the whole records of a file; a partial record at the end is not one.
 std::size_t WholeRecordBytes(std::size_t size, std::size_t recordSize) { return size - size % recordSize; }
 
+// Every whole record of the bytes, in file order.
+template <typename Record>
+std::vector<Record> WholeRecords(std::string_view all, std::size_t size, bool (*read)(std::string_view, Record&)) {
+  std::vector<Record> records;
+  records.reserve(all.size() / size);
+  for (std::size_t at = 0; at + size <= all.size(); at += size) {
+    Record r;
+    read(all.substr(at, size), r);
+    records.push_back(std::move(r));
+  }
+  return records;
+}
+
+// Every whole record of the file; false when it cannot be read.
+template <typename Record>
+bool ReadRecordFile(std::string_view name, std::size_t size, bool (*read)(std::string_view, Record&),
+                    std::vector<Record>& records) {
+  std::string bytes;
+  const bool ok = LoadFile(name, bytes) == Load::kRead;
+  records = WholeRecords(bytes, size, read);
+  return ok;
+}
+
+// The counter repeats an identifier when it could not be stored, or was lost
+// or damaged: the new person would then be taken for the earlier one and be
+// given that person's runs. An identifier already in the register is
+// replaced by the first free one after the highest there.
+std::int32_t UnusedIdentifier(std::int32_t counted, std::string_view registerBytes) {
+  std::set<std::int16_t> used;
+  for (const PersonRecord& p : WholeRecords(registerBytes, kPersonRecordSize, ReadPersonRecord)) used.insert(p.PersonId);
+  if (!used.contains(static_cast<std::int16_t>(counted))) return counted;
+  std::int32_t id = *used.rbegin();
+  for (std::size_t tried = 0; tried <= used.size(); ++tried) {
+    ++id;
+    if (!used.contains(static_cast<std::int16_t>(id))) return id;
+  }
+  return counted;  // every 16-bit identifier is taken
+}
+
 std::string_view ResultsWriteError() { return "Fehler beim Schreiben der Datei \\RESULT.DAT"_cp; }
 std::string_view ResultsReadError() { return "Fehler beim Lesen der Datei \\RESULT.DAT"_cp; }
 std::string_view ResultsCreateError() { return "Kann Datei \\RESULT.DAT nicht erzeugen."_cp; }
@@ -54,19 +94,22 @@ std::int32_t NextPersonId() {
 }
 
 void AppendPerson(PersonRecord& person) {
-  // The register keeps 16-bit identifiers.
-  person.PersonId = static_cast<std::int16_t>(NextPersonId());
-  const std::string record = WritePersonRecord(person);
+  std::int32_t id = NextPersonId();
 
   std::string bytes;
-  switch (LoadFile(kPersonFileName, bytes)) {
-    case Load::kMissing:
-      if (!Replace(kPersonFileName, record)) common::FatalFileError(PersonsCreateError());
-      return;
-    case Load::kUnreadable:
-      common::FatalFileError(PersonsWriteError());
-    case Load::kRead:
-      break;
+  const Load load = LoadFile(kPersonFileName, bytes);
+  if (load == Load::kUnreadable) common::FatalFileError(PersonsWriteError());
+  if (const std::int32_t unused = UnusedIdentifier(id, bytes); unused != id) {
+    id = unused;
+    Replace(kIdCounterFileName, WriteIdCounter(id + 1));  // a hint again: not reported
+  }
+  // The register keeps 16-bit identifiers.
+  person.PersonId = static_cast<std::int16_t>(id);
+  const std::string record = WritePersonRecord(person);
+
+  if (load == Load::kMissing) {
+    if (!Replace(kPersonFileName, record)) common::FatalFileError(PersonsCreateError());
+    return;
   }
   const std::size_t whole = WholeRecordBytes(bytes.size(), kPersonRecordSize);
   if (whole != bytes.size()) {
@@ -81,16 +124,7 @@ void AppendPerson(PersonRecord& person) {
 }
 
 bool ReadPersons(std::vector<PersonRecord>& persons) {
-  persons.clear();
-  std::string bytes;
-  if (LoadFile(kPersonFileName, bytes) != Load::kRead) return false;
-  const std::string_view all(bytes);
-  for (std::size_t at = 0; at + kPersonRecordSize <= all.size(); at += kPersonRecordSize) {
-    PersonRecord p;
-    ReadPersonRecord(all.substr(at, kPersonRecordSize), p);
-    persons.push_back(std::move(p));
-  }
-  return true;
+  return ReadRecordFile(kPersonFileName, kPersonRecordSize, ReadPersonRecord, persons);
 }
 
 bool ReadPersonAt(std::int32_t index, PersonRecord& person) {
@@ -105,16 +139,12 @@ bool ReadPersonAt(std::int32_t index, PersonRecord& person) {
 // --- RESULTS.DAT --------------------------------------------------------------
 
 std::int32_t FindOpenRun(std::int32_t personId, ResultRecord& run) {
-  std::string bytes;
-  if (LoadFile(kResultsFileName, bytes) != Load::kRead) return kNewRun;
-  const std::string_view all(bytes);
-  std::int32_t index = 0;
-  for (std::size_t at = 0; at + kResultRecordSize <= all.size(); at += kResultRecordSize, ++index) {
-    ResultRecord r;
-    ReadResultRecord(all.substr(at, kResultRecordSize), r);
-    if (r.PersonId == personId && !r.Completed) {
-      run = std::move(r);
-      return index;
+  std::vector<ResultRecord> runs;
+  ReadResults(runs);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].PersonId == personId && !runs[i].Completed) {
+      run = std::move(runs[i]);
+      return static_cast<std::int32_t>(i);
     }
   }
   return kNewRun;
@@ -168,16 +198,7 @@ std::array<int, 6> CountCompletedRuns(std::int32_t personId) {
 }
 
 bool ReadResults(std::vector<ResultRecord>& runs) {
-  runs.clear();
-  std::string bytes;
-  if (LoadFile(kResultsFileName, bytes) != Load::kRead) return false;
-  const std::string_view all(bytes);
-  for (std::size_t at = 0; at + kResultRecordSize <= all.size(); at += kResultRecordSize) {
-    ResultRecord r;
-    ReadResultRecord(all.substr(at, kResultRecordSize), r);
-    runs.push_back(std::move(r));
-  }
-  return true;
+  return ReadRecordFile(kResultsFileName, kResultRecordSize, ReadResultRecord, runs);
 }
 
 }  // namespace zor::persons

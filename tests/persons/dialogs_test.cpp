@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "analyse/persons/person_list.h"
@@ -36,11 +35,7 @@ int RunDialog(HeadlessBackend& session, const std::function<void()>& body) {
   });
 }
 
-std::string Register(std::initializer_list<PersonRecord> persons) {
-  std::string bytes;
-  for (const auto& p : persons) bytes += WritePersonRecord(p);
-  return bytes;
-}
+std::string Register(std::initializer_list<PersonRecord> persons) { return testing::PersonFile(persons); }
 
 // The value column of the form's fields (label at 9, 14 characters, marker).
 constexpr int kValueColumn = 24;
@@ -388,9 +383,7 @@ TEST(PersonListLine, OneBlankBeforeBetweenAndAfter) {
 // --- damaged registers in the lists -----------------------------------------------
 
 TEST(DamagedRegister, ListsWhatCanBeReadAndWritesNothing) {
-  std::mt19937 random(1234);
-  std::string noise(61 * 2 + 5, '\0');
-  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  const std::string noise = testing::RandomBytes(61 * 2 + 5, 1234);
   std::string oversized = Register({Person("Lang", "Vor", 1)});
   oversized[0] = static_cast<char>(200);  // the name field is cut, the first name is still there
   const struct {
@@ -419,6 +412,33 @@ TEST(DamagedRegister, ListsWhatCanBeReadAndWritesNothing) {
     EXPECT_FALSE(TempDir::Exists("IDNUMBER.CNT"));
     EXPECT_FALSE(TempDir::Exists("RESULTS.DAT"));
   }
+}
+
+TEST(DamagedRegister, LineIsTheRecordByPositionWhateverItsIdentifier) {
+  // Identifiers twice, negative, or of nobody in RESULTS.DAT: the n-th line
+  // is still the n-th record.
+  TempDir dir;
+  TempDir::WriteFile("PROBAND.DAT", Register({Person("Erst", "e", 7), Person("Zweit", "z", 7), Person("Dritt", "d", -3)}));
+  TempDir::WriteFile("RESULTS.DAT", WriteResultRecord(testing::MakeRun(99, 1, false)));
+  const std::string results = TempDir::ReadFile("RESULTS.DAT");
+  for (const int line : {2, 3}) {
+    SCOPED_TRACE(line);
+    HeadlessBackend s;
+    s.ExpectAt(19, 13, " Dritt d ");
+    for (int i = 1; i < line; ++i) s.Extended(kDown);
+    s.Enter();
+    PersonRecord p;
+    bool cancelled = false;
+    bool chosen = false;
+    RunDialog(s, [&] { chosen = SelectPerson(p, cancelled); });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(p.Name, line == 2 ? "Zweit" : "Dritt");
+    EXPECT_EQ(p.PersonId, line == 2 ? 7 : -3);
+    ResultRecord open;
+    EXPECT_EQ(FindOpenRun(p.PersonId, open), kNewRun);
+  }
+  EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), results);
+  EXPECT_FALSE(TempDir::Exists("IDNUMBER.CNT"));
 }
 
 TEST(UmlautName, TypedIsStoredAsCp437AndListedTheSame) {

@@ -1,6 +1,9 @@
 // Small builders shared by the tests of the data files and dialogues.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+#include <random>
 #include <string>
 
 #include "analyse/persons/records.h"
@@ -35,6 +38,26 @@ inline ResultRecord MakeRun(std::int32_t personId, std::uint8_t testNo, bool com
   }
   r.Score[0] = static_cast<std::int16_t>(personId * 10 + testNo);
   return r;
+}
+
+inline std::string PersonFile(std::initializer_list<PersonRecord> persons) {
+  std::string bytes;
+  for (const auto& p : persons) bytes += WritePersonRecord(p);
+  return bytes;
+}
+
+inline std::string ResultFile(std::initializer_list<ResultRecord> runs) {
+  std::string bytes;
+  for (const auto& r : runs) bytes += WriteResultRecord(r);
+  return bytes;
+}
+
+// Bytes as a damaged disk might hold them, the same for the same seed.
+inline std::string RandomBytes(std::size_t count, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
 }
 
 // What a call left behind when it ended the program through the fatal stop.

@@ -88,6 +88,28 @@ class NoDataLoss : public ::testing::TestWithParam<Start> {
     }
   }
 
+  // The next person registered on what is left gets an identifier of its
+  // own, also where the counter could not be advanced.
+  static void ExpectNextPersonHasItsOwnIdentifier() {
+    std::vector<PersonRecord> persons;
+    ASSERT_TRUE(ReadPersons(persons));
+    const std::size_t before = persons.size();
+    const auto again = RunGuarded([&] {
+      PersonRecord p = Person("Später"_cp, "Paul", 0);
+      AppendPerson(p);
+      InsertNewRun(MakeRun(p.PersonId, 1, false));
+    });
+    EXPECT_FALSE(again.stopped);
+    ASSERT_TRUE(ReadPersons(persons));
+    ASSERT_EQ(persons.size(), before + 1);
+    EXPECT_EQ(persons.back().Name, "Später"_cp);
+    std::set<std::int16_t> ids;
+    for (const PersonRecord& p : persons) ids.insert(p.PersonId);
+    EXPECT_EQ(ids.size(), persons.size()) << "an identifier was handed out twice";
+    EXPECT_EQ(TempDir::ReadFile("PROBAND.DAT").size() % kPersonRecordSize, 0u);
+    EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT").size() % kResultRecordSize, 0u);
+  }
+
   std::set<std::string> Entries() const {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(".")) names.insert(e.path().filename().string());
@@ -154,6 +176,7 @@ TEST_P(NoDataLoss, EveryFailingOperationLeavesCompleteFiles) {
       }
       // A failed replace takes its temporary file away again.
       EXPECT_EQ(Entries(), (std::set<std::string>{"IDNUMBER.CNT", "PROBAND.DAT", "RESULTS.DAT"}));
+      ExpectNextPersonHasItsOwnIdentifier();
     }
   }
 }
@@ -187,20 +210,7 @@ TEST_P(NoDataLoss, EveryKillLeavesCompleteFilesAndTheNextStartWorks) {
 
     // Started again on what the killed process left: every file still reads
     // and the next registration and run are stored.
-    std::vector<PersonRecord> persons;
-    ASSERT_TRUE(ReadPersons(persons));
-    const std::size_t before = persons.size();
-    const auto again = RunGuarded([&] {
-      PersonRecord p = Person("Später"_cp, "Paul", 0);
-      AppendPerson(p);
-      InsertNewRun(MakeRun(p.PersonId, 1, false));
-    });
-    EXPECT_FALSE(again.stopped);
-    ASSERT_TRUE(ReadPersons(persons));
-    EXPECT_EQ(persons.size(), before + 1);
-    EXPECT_EQ(persons.back().Name, "Später"_cp);
-    EXPECT_EQ(TempDir::ReadFile("PROBAND.DAT").size() % kPersonRecordSize, 0u);
-    EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT").size() % kResultRecordSize, 0u);
+    ExpectNextPersonHasItsOwnIdentifier();
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <random>
+#include <optional>
 
 #include "platform/files.h"
 #include "tests/persons/fixtures.h"
@@ -20,16 +20,9 @@ using testing::RunGuarded;
 using testing::StoppedWith;
 using zor::testing::TempDir;
 
-std::string PersonFile(std::initializer_list<PersonRecord> persons) {
-  std::string bytes;
-  for (const auto& p : persons) bytes += WritePersonRecord(p);
-  return bytes;
-}
-std::string ResultFile(std::initializer_list<ResultRecord> runs) {
-  std::string bytes;
-  for (const auto& r : runs) bytes += WriteResultRecord(r);
-  return bytes;
-}
+using testing::PersonFile;
+using testing::RandomBytes;
+using testing::ResultFile;
 
 // Lets the n-th file operation counted from now fail with a full disk.
 void FailOpAfter(std::uint64_t alreadyDone) { platform::FailNthFileOp(alreadyDone + 1, ENOSPC); }
@@ -154,12 +147,40 @@ TEST_F(DataFiles, IdentifiersAboveTheSixteenBitRangeWrap) {
   EXPECT_EQ(TempDir::ReadFile("IDNUMBER.CNT"), WriteIdCounter(32769));
 }
 
+TEST_F(DataFiles, IdentifierAlreadyInTheRegisterIsNotHandedOutAgain) {
+  const struct {
+    const char* what;
+    std::optional<std::int32_t> counter;
+    std::vector<std::int16_t> registered;
+    std::int16_t expected;
+    std::int32_t stored;
+  } cases[] = {
+      {"counter ahead of the register", 10, {1, 2, 3}, 10, 11},
+      {"counter lost", std::nullopt, {1, 2, 3}, 4, 5},
+      {"counter not advanced last time", 3, {1, 2, 3}, 4, 5},
+      {"counter behind a gap", 1, {1, 5}, 6, 7},
+      {"counter free between others", 3, {1, 5}, 3, 4},
+      {"highest at the end of the 16-bit range", 32767, {1, 32767}, -32768, 32769},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("IDNUMBER.CNT");
+    if (c.counter) TempDir::WriteFile("IDNUMBER.CNT", WriteIdCounter(*c.counter));
+    std::string reg;
+    for (const std::int16_t id : c.registered) reg += WritePersonRecord(Person("P", "p", id));
+    TempDir::WriteFile("PROBAND.DAT", reg);
+    PersonRecord p = Person("Neu", "n", 0);
+    AppendPerson(p);
+    EXPECT_EQ(p.PersonId, c.expected);
+    EXPECT_EQ(TempDir::ReadFile("PROBAND.DAT"), reg + WritePersonRecord(p));
+    EXPECT_EQ(TempDir::ReadFile("IDNUMBER.CNT"), WriteIdCounter(c.stored));
+  }
+}
+
 // --- reading damaged registers --------------------------------------------------
 
 TEST_F(DataFiles, DamagedRegistersGiveWhatCanBeRead) {
-  std::mt19937 random(4711);
-  std::string noise(61 * 3 + 17, '\0');
-  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  const std::string noise = RandomBytes(61 * 3 + 17, 4711);
   std::string oversized = WritePersonRecord(Person("Lang", "Vor", 1));
   oversized[0] = static_cast<char>(200);
   oversized[26] = static_cast<char>(255);
@@ -320,9 +341,7 @@ TEST_F(DataFiles, CountCompletedRunsPerTest) {
 }
 
 TEST_F(DataFiles, DamagedResultsFilesGiveWhatCanBeRead) {
-  std::mt19937 random(815);
-  std::string noise(395 * 2 + 100, '\0');
-  for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+  const std::string noise = RandomBytes(395 * 2 + 100, 815);
   std::string oversized = WriteResultRecord(MakeRun(1, 1, false));
   oversized[4] = static_cast<char>(200);
   struct Case {
