@@ -1,5 +1,7 @@
 #include "platform/backend.h"
 
+#include "platform/backend_support.h"
+
 #include <cstdlib>
 
 namespace zor::platform {
@@ -34,6 +36,19 @@ Backend* installed = nullptr;
 Backend& CurrentBackend() { return installed != nullptr ? *installed : Null(); }
 
 void InstallBackend(Backend* backend) { installed = backend; }
+
+DateTime DateTimeOf(const std::tm& t, int hundredths) {
+  DateTime d;
+  d.year = t.tm_year + 1900;
+  d.month = t.tm_mon + 1;
+  d.day = t.tm_mday;
+  d.dayOfWeek = t.tm_wday;
+  d.hour = t.tm_hour;
+  d.minute = t.tm_min;
+  d.second = t.tm_sec;
+  d.hundredths = hundredths;
+  return d;
+}
 
 void ExitProgram(int code, std::string_view lastWords) {
   Backend& backend = CurrentBackend();

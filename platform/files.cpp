@@ -50,6 +50,20 @@ int SyncFd(int fd) {
   return 0;
 }
 
+// Opens a plain file, never a FIFO, device or directory (non-blocking, so a
+// FIFO of that name fails instead of hanging). 0 or the error.
+int OpenRegularFile(const std::string& path, int flags, int& fd, struct stat& st) {
+  fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return errno;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    fd = -1;
+    return e;
+  }
+  return 0;
+}
+
 // The directory is synced so that the rename itself survives a power cut.
 // Its error does not undo a rename that has happened; it is reported.
 int SyncCurrentDirectory() {
@@ -160,15 +174,9 @@ FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
   const std::string path = HostPath(cp437Name);
   if (path.empty()) return Err(EINVAL);
   const bool existed = FileExists(cp437Name);
-  // Non-blocking, so that a FIFO of that name fails instead of hanging.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return Err(errno);
+  int fd = -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return Err(e);
-  }
+  if (const int e = OpenRegularFile(path, O_WRONLY | O_CREAT, fd, st)) return Err(e);
   const off_t oldSize = st.st_size;
   int e = 0;
   if (::lseek(fd, 0, SEEK_END) < 0) e = errno;
@@ -187,14 +195,9 @@ FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes) {
   bytes.clear();
   const std::string path = HostPath(cp437Name);
   if (path.empty()) return Err(EINVAL);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return Err(errno);
+  int fd = -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return Err(e);
-  }
+  if (const int e = OpenRegularFile(path, O_RDONLY, fd, st)) return Err(e);
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -215,13 +218,11 @@ FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes) {
 FileResult TruncateFile(std::string_view cp437Name, std::uint64_t size) {
   const std::string path = HostPath(cp437Name);
   if (path.empty()) return Err(EINVAL);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return Err(errno);
+  int fd = -1;
   struct stat st {};
-  int e = 0;
-  if (::fstat(fd, &st) != 0) e = errno;
-  else if (!S_ISREG(st.st_mode)) e = EINVAL;
-  if (e == 0 && static_cast<std::uint64_t>(st.st_size) > size) {
+  int e = OpenRegularFile(path, O_WRONLY, fd, st);
+  if (e != 0) return Err(e);
+  if (static_cast<std::uint64_t>(st.st_size) > size) {
     e = detail::FileFault(FileOp::Write);
     if (e == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) e = errno;
     if (e == 0) e = SyncFd(fd);

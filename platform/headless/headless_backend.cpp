@@ -278,16 +278,7 @@ DateTime HeadlessBackend::Now() {
   std::time_t t = timegm(&tm) + static_cast<std::time_t>(virtualMs_ / 1000);
   std::tm now{};
   gmtime_r(&t, &now);
-  DateTime dt;
-  dt.year = now.tm_year + 1900;
-  dt.month = now.tm_mon + 1;
-  dt.day = now.tm_mday;
-  dt.dayOfWeek = now.tm_wday;
-  dt.hour = now.tm_hour;
-  dt.minute = now.tm_min;
-  dt.second = now.tm_sec;
-  dt.hundredths = static_cast<int>((virtualMs_ % 1000) / 10);
-  return dt;
+  return DateTimeOf(now, static_cast<int>((virtualMs_ % 1000) / 10));
 }
 
 bool HeadlessBackend::EnterGraphicsMode() {

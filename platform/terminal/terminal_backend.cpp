@@ -228,16 +228,7 @@ DateTime TerminalBackend::Now() {
   const time_t t = ts.tv_sec;
   tm local{};
   localtime_r(&t, &local);
-  DateTime d;
-  d.year = local.tm_year + 1900;
-  d.month = local.tm_mon + 1;
-  d.day = local.tm_mday;
-  d.dayOfWeek = local.tm_wday;
-  d.hour = local.tm_hour;
-  d.minute = local.tm_min;
-  d.second = local.tm_sec;
-  d.hundredths = static_cast<int>(ts.tv_nsec / 10000000L);
-  return d;
+  return DateTimeOf(local, static_cast<int>(ts.tv_nsec / 10000000L));
 }
 
 void TerminalBackend::Restore(std::string_view lastWords) {
