@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -60,6 +63,12 @@ TEST(PrinterSettings, MissingShortOrLongFiles) {
   ResetPrinterSettings();
   const std::string defaults = PackPrinterSettings();
   EXPECT_EQ(LoadPrinterSettings(kPrinterSettingsFile), ENOENT);
+  EXPECT_EQ(PackPrinterSettings(), defaults);
+  std::filesystem::create_directory("DIR.OPT");
+  EXPECT_NE(LoadPrinterSettings("DIR.OPT"), 0);
+  EXPECT_EQ(PackPrinterSettings(), defaults);
+  TempDir::WriteFile("PRINTER.OPT", "");
+  EXPECT_EQ(LoadPrinterSettings(kPrinterSettingsFile), 0);
   EXPECT_EQ(PackPrinterSettings(), defaults);
 
   // A whole record of another model, then cut by one byte: nothing changes.
@@ -240,6 +249,20 @@ TEST(PrinterChannel, UnusableFileNamesGiveTheWriteAccessMessage) {
   EXPECT_TRUE(std::filesystem::is_empty("SUB"));
 }
 
+// A NUL can come in through a damaged PRINTER.OPT; no Linux name holds it.
+TEST(PrinterChannel, NameWithANulByteGivesTheWriteAccessMessage) {
+  TempDir dir;
+  HeadlessBackend s;
+  s.ExpectText("Fehler beim Schreibzugriff auf DRUCK").ExpectText("Druckvorgang wird abgebrochen.").Enter();
+  RunPrinter(s, [&] {
+    ResetPrinterSettings();
+    SetPrinterTarget(std::string("druck\0.prn", 10));
+    EXPECT_EQ(OpenPrinter(), kPrinterFailed);
+    EXPECT_FALSE(PrinterIsOpen());
+  });
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
 TEST(PrinterChannel, PortThatCannotBeOpenedGivesThePrinterMessage) {
   TempDir dir;
   FakeChannel fake;
@@ -255,6 +278,30 @@ TEST(PrinterChannel, PortThatCannotBeOpenedGivesThePrinterMessage) {
     EXPECT_EQ(OpenPrinter(), kPrinterFailed);
     EXPECT_FALSE(PrintRaw("x"));
   });
+}
+
+// Names that begin like a port but name none reach no device and no file:
+// a file of that name stays as it is, and no question comes.
+TEST(PrinterChannel, PortLikeNamesThatAreNoPortGiveThePrinterMessage) {
+  TempDir dir;
+  for (const std::string_view target : {"comment.txt", "Lpt1.txt", "COMX", "LPT0", "com"}) {
+    TempDir::WriteFile(std::string(target), "keep");
+    HeadlessBackend s;
+    std::string shown;
+    for (const char c : target) shown += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    s.ExpectText("Fehler beim Zugriff auf Drucker an " + shown + ".")
+        .ExpectText("Bitte überprüfen Sie Ihren Drucker.")
+        .Enter();
+    RunPrinter(s, [&] {
+      ResetPrinterSettings();
+      SetPrinterType(21);
+      SetPrinterTarget(target);
+      EXPECT_EQ(OpenPrinter(), kPrinterFailed) << target;
+      EXPECT_FALSE(PrinterIsOpen());
+      EXPECT_FALSE(PrintLine("x"));
+    });
+    EXPECT_EQ(TempDir::ReadFile(std::string(target)), "keep") << target;
+  }
 }
 
 TEST(PrinterChannel, EmptyTargetOpensNothingAndSaysSo) {
@@ -376,6 +423,39 @@ TEST(PrinterChannel, FullDiskUnderAPrinterFileAsksAfterTheRetry) {
     platform::SetFileFaultHook({});
   });
   EXPECT_EQ(TempDir::ReadFile("VOLL.PRN"), "ab");
+  EXPECT_EQ(s.Delays(), std::vector<unsigned>{10000});
+}
+
+// A printer file that is a pipe whose reader goes away in the middle of the
+// job: the write errors are the job's, the program goes on.
+TEST(PrinterChannel, PipeWhoseReaderHasGoneAsksAfterTheRetry) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("PIPE.PRN", 0600), 0);
+  const int reader = ::open("PIPE.PRN", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string received;
+  HeadlessBackend s;
+  s.ExpectText("existiert schon. Überschreiben?")
+      .Type("j")
+      .ExpectText("Fehler beim Zugriff auf PIPE.PRN.")
+      .ExpectText("Noch ein Versuch?")
+      .Do([&] { EXPECT_EQ(s.Delays(), std::vector<unsigned>{10000}); })
+      .Type("n");
+  RunPrinter(s, [&] {
+    ResetPrinterSettings();
+    SetPrinterType(21);
+    SetPrinterTarget("PIPE.PRN");
+    ASSERT_EQ(OpenPrinter(), kPrinterOpened);
+    EXPECT_TRUE(PrintRaw("vor"));
+    char buf[64];
+    const ssize_t n = ::read(reader, buf, sizeof buf);
+    if (n > 0) received.assign(buf, static_cast<std::size_t>(n));
+    ::close(reader);
+    EXPECT_FALSE(PrintLine("nach"));
+    EXPECT_FALSE(PrinterIsOpen());
+    EXPECT_FALSE(PrintLine("noch mehr"));
+  });
+  EXPECT_EQ(received, "\x1b@vor");
   EXPECT_EQ(s.Delays(), std::vector<unsigned>{10000});
 }
 
