@@ -2,19 +2,29 @@
 // the usage page and the way out.
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "analyse/common/fatal.h"
 #include "analyse/common/log.h"
 #include "analyse/common/settings.h"
 #include "analyse/shell/rom_check.h"
 #include "analyse/shell/shell.h"
 #include "analyse/shell/usage.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_dir.h"
+
+#ifdef ZOR_HAVE_START_TEST
+#include "analyse/persons/records.h"
+#include "analyse/testrun/test_files.h"
+#endif
 
 namespace zor::shell {
 namespace {
@@ -133,6 +143,38 @@ TEST_F(AnalyseSession, LogEventsOfARun) {
   EXPECT_EQ(events, expected);
 }
 
+TEST_F(AnalyseSession, ShutdownLogsTheEndAfterTheLastAboutBox) {
+  std::vector<common::LoggedEvent> events;
+  common::SetLogEventRecorder(&events);
+  std::size_t loggedAtLastAbout = 0;
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltP)
+      .Type("x")
+      .ExpectText(kAboutTitle)
+      .Do([&] { loggedAtLastAbout = events.size(); })
+      .Enter();
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  common::SetLogEventRecorder(nullptr);
+  ASSERT_EQ(loggedAtLastAbout, 2u);  // separator and start only
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2], (common::LoggedEvent{"Normal end of program", 1}));
+}
+
+TEST_F(AnalyseSession, ExistingLogFileEndsUpHiddenOnly) {
+  zor::testing::TempDir::WriteFile("ZOR.LOG", "x\r\n");
+  // read-only and archive, as DOS or Samba would have left them
+  static const char kAttributes[] = "0x21";
+  if (setxattr("ZOR.LOG", "user.DOSATTRIB", kAttributes, sizeof kAttributes, 0) != 0)
+    GTEST_SKIP() << "this file system keeps no extended attributes";
+  ASSERT_EQ(platform::ReadDosAttributes("ZOR.LOG"), 0x21);
+  HeadlessBackend session;
+  Exit(ThroughAbout(session));
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_EQ(platform::ReadDosAttributes("ZOR.LOG"), 2);
+  EXPECT_EQ(zor::testing::TempDir::ReadFile("ZOR.LOG"), "x\r\n");
+}
+
 TEST_F(AnalyseSession, UsagePageLogsOnlyTheStart) {
   std::vector<common::LoggedEvent> events;
   common::SetLogEventRecorder(&events);
@@ -235,6 +277,66 @@ TEST_F(AnalyseSession, MissingHelpFilesGiveTheViewersMessage) {
         .ExpectRow(25, kStatus);
     Exit(session);
     EXPECT_EQ(RunAnalyse(session, {}), 0) << key;
+  }
+}
+
+TEST_F(AnalyseSession, DamagedHelpFilesGiveTheViewersMessages) {
+  // each damage through Hilfe / Die Menüpunkte (topic 1), then once more with
+  // F1, which must work the same after the first message
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::vector<std::string> message;  // UTF-8
+  } cases[] = {
+      {"text file missing", [] { std::filesystem::remove("ZOR_HELP.HLP"); },
+       {"Hilfedatei ZOR_HELP.HLP nicht gefunden.", "Hilfestellung kann nicht gegeben werden."}},
+      {"index cut inside its first record",
+       [] { zor::testing::TempDir::WriteFile("ZOR_HELP.HIX", zor::testing::TempDir::ReadFile("ZOR_HELP.HIX").substr(0, 50)); },
+       {"Hilfedatei ZOR_HELP.HIX ist fehlerhaft.", "Hilfestellung kann nicht gegeben werden."}},
+      {"title beyond the end of the text file",
+       [] {
+         std::string hix = zor::testing::TempDir::ReadFile("ZOR_HELP.HIX");
+         hix[2] = '\x70';  // title record 0x7070 of topic 1
+         hix[3] = '\x70';
+         zor::testing::TempDir::WriteFile("ZOR_HELP.HIX", hix);
+       },
+       {"Hilfedatei ZOR_HELP.HLP ist fehlerhaft.", "Hilfestellung kann nicht gegeben werden."}},
+      {"more lines than the text file holds",
+       [] {
+         std::string hix = zor::testing::TempDir::ReadFile("ZOR_HELP.HIX");
+         hix[6] = 30;
+         zor::testing::TempDir::WriteFile("ZOR_HELP.HIX", hix);
+       },
+       {"Hilfedatei ZOR_HELP.HLP nicht gefunden.", "Hilfestellung kann nicht gegeben werden."}},
+      {"cross-reference to a record that does not exist",
+       [] {
+         std::string hix = zor::testing::TempDir::ReadFile("ZOR_HELP.HIX");
+         hix[7] = 1;
+         hix[34] = '\x40';
+         zor::testing::TempDir::WriteFile("ZOR_HELP.HIX", hix);
+       },
+       {"Hilfedatei ZOR_HELP.HIX ist fehlerhaft.", "Hilfestellung kann nicht gegeben werden."}},
+      {"no topic for the context", [] { WriteHelpFiles({0, 2, 3}); },
+       {"Für diesen Punkt ist keine Hilfe verfügbar."}},
+      {"empty files", [] {
+         zor::testing::TempDir::WriteFile("ZOR_HELP.HIX", "");
+         zor::testing::TempDir::WriteFile("ZOR_HELP.HLP", "");
+       },
+       {"Für diesen Punkt ist keine Hilfe verfügbar."}},
+  };
+  for (const auto& c : cases) {
+    WriteHelpFiles({1, 10, 11, 100, 61000});
+    c.damage();
+    HeadlessBackend session;
+    ThroughAbout(session).Extended(kAltH).ExpectText(" Die Menüpunkte ").Type("m");
+    for (const std::string& line : c.message) session.ExpectText(line);
+    session.Enter().ExpectNoText(c.message[0]).ExpectNoText(" Hilfe: ").ExpectRow(25, kStatus);
+    session.Extended(59);
+    for (const std::string& line : c.message) session.ExpectText(line);
+    session.Enter().ExpectNoText(c.message[0]).ExpectNoText(" Hilfe: ").ExpectRow(25, kStatus);
+    Exit(session);
+    EXPECT_EQ(RunAnalyse(session, {}), 0) << c.what;
+    EXPECT_TRUE(session.ScriptDone()) << c.what;
   }
 }
 
@@ -352,6 +454,65 @@ TEST_F(AnalyseSession, DurchfuehrenStartsTheTest) {
       .ExpectText("Bitte geben Sie Ihren Namen")
       .Stop();
   EXPECT_EQ(RunAnalyse(session, {}), HeadlessBackend::kStopped);
+}
+#endif
+
+#ifdef ZOR_HAVE_START_TEST
+TEST_F(AnalyseSession, FatalFileErrorOnTheQuestionScreenEndsAtOnce) {
+  const std::filesystem::path data = ZOR_RUN_DIR;
+  if (!std::filesystem::exists(data / "EXTINT.F") || !std::filesystem::exists(data / "EXTINT.A"))
+    GTEST_SKIP() << "the compiled test EXTINT is not in " << data.string();
+  // the heading, question 1 and part of question 2: reading on after the
+  // first answer fails while the question screen stands
+  const std::string questions = zor::testing::TempDir::ReadFile((data / "EXTINT.F").string());
+  zor::testing::TempDir::WriteFile("EXTINT.F", questions.substr(0, 2 * testrun::kQuestionRecordSize + 100));
+  zor::testing::TempDir::WriteFile("EXTINT.A", zor::testing::TempDir::ReadFile((data / "EXTINT.A").string()));
+  persons::PersonRecord person;
+  person.Name = "Berger";
+  person.Vorname = "Klaus";
+  person.BirthDay = 12;
+  person.BirthMonth = 5;
+  person.BirthYear = 1961;
+  person.Male = true;
+  person.PersonId = 1;
+  zor::testing::TempDir::WriteFile("PROBAND.DAT", persons::WritePersonRecord(person));
+
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltT)
+      .ExpectText(" Durchführen ")
+      .Type("d")
+      .ExpectText("Verzeichnete Testpersonen")
+      .Enter()
+      .ExpectText("Wollen Sie vor Testbeginn den Text")
+      .Type("n")
+      .ExpectText("Möchten Sie den Test durch ein Paßwort schützen?")
+      .Type("n")
+      .ExpectText("Es steht kein abgebrochener Test zur Wiederaufnahme bereit.")
+      .Enter()
+      .ExpectText("Es folgen")
+      .Enter()
+      .Expect(
+          [&] {
+            // drawn to the end and reading its keys (keys typed earlier are dropped)
+            return session.Row(2).find("Frage/Aussage Nummer 1:") != std::string::npos &&
+                   session.Row(25).starts_with("└") && session.MouseCursorVisible();
+          },
+          "question 1 ready")
+      .Type("1");
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_TRUE(session.ScriptDone());
+  EXPECT_TRUE(session.Restored());
+  const std::string words = session.LastWords();
+  EXPECT_EQ(words, common::FatalFileErrorText("Kann Datei EXTINT.F nicht lesen.")) << words;
+  // the screen cleared white on black, the message from the top-left corner
+  EXPECT_EQ(session.Row(2).substr(0, 32), "Ein Dateifehler ist aufgetreten:");
+  EXPECT_TRUE(session.Row(4).starts_with("Kann Datei EXTINT.F nicht lesen.")) << session.Row(4);
+  EXPECT_EQ(session.ScreenText().find("Frage/Aussage"), std::string::npos);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(platform::ReadCell(40, row).attr, 0x0F) << row;
+  // no shutdown: no second About box, no settings saved
+  EXPECT_EQ(session.ScreenText().find("V1.01"), std::string::npos);
+  EXPECT_FALSE(zor::testing::TempDir::Exists("PRINTER.OPT"));
 }
 #endif
 
