@@ -120,6 +120,18 @@ void Handle(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &sa, nullptr);
 }
 
+// A stack of its own for the handlers, so that a program that overran its
+// stack still gets its terminal back.
+void UseAlternateStack() {
+  alignas(16) static char stack[64 * 1024];
+  stack_t current {};
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;  // one is set
+  stack_t ss {};
+  ss.ss_sp = stack;
+  ss.ss_size = sizeof stack;
+  sigaltstack(&ss, nullptr);
+}
+
 void MakePipe() {
   if (pipeFds[0] >= 0) return;
   if (pipe(pipeFds) != 0) {
@@ -140,7 +152,8 @@ void InstallTerminalSignals() {
     std::atexit(AtExit);
     atexitDone = true;
   }
-  for (int sig : kEndingSignals) Handle(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  UseAlternateStack();
+  for (int sig : kEndingSignals) Handle(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   Handle(SIGTSTP, OnStop, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGWINCH, OnResize, SA_RESTART);

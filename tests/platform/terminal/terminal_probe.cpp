@@ -19,6 +19,14 @@ using namespace zor::literals;
 
 namespace {
 
+// Deep recursion until the stack is gone (the limit is never reached).
+int Overrun(long depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth > 1'000'000'000L) return frame[0];
+  return Overrun(depth + 1) + frame[0];
+}
+
 void Show(int row, const std::string& text) {
   GotoXY(1, row);
   std::string line = text;
@@ -56,6 +64,7 @@ int Probe() {
       case 'e': std::exit(6);
       case 'a': std::abort();
       case 's': raise(SIGSEGV); break;
+      case 'o': return Overrun(0);
       case 'm': throw std::bad_alloc();
       case 'c':
         GotoXY(10, 10);

@@ -161,6 +161,12 @@ TEST_F(ProbeInTmux, CrashRestores) {
   ExpectRestored();
 }
 
+TEST_F(ProbeInTmux, StackOverrunRestores) {
+  Keys({"o"});
+  EXPECT_EQ(ExitStatus(), 128 + SIGSEGV);
+  ExpectRestored();
+}
+
 TEST_F(ProbeInTmux, StopAndContinueSetTheTerminalUpAgain) {
   kill(ProbePid(), SIGTSTP);
   EXPECT_TRUE(WaitFor([&] { return Query("#{alternate_on}") == "0"; })) << "stopped program keeps the screen";
