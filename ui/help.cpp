@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/little_endian.h"
 #include "platform/screen.h"
 #include "ui/internal.h"
 #include "ui/message.h"
@@ -74,19 +75,14 @@ struct IndexRecord {
   std::int32_t reference[10] = {};
 };
 
-std::int32_t Int32At(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                   (static_cast<std::uint32_t>(p[2]) << 16) |
-                                   (static_cast<std::uint32_t>(p[3]) << 24));
-}
-
 IndexRecord ParseIndex(const std::uint8_t* r) {
+  const std::string_view bytes(reinterpret_cast<const char*>(r), kIndexRecord);
   IndexRecord rec;
-  rec.context = static_cast<std::int16_t>(static_cast<std::uint16_t>(r[0] | (r[1] << 8)));
-  rec.titleRecord = Int32At(r + 2);
-  rec.lines = r[6];
-  rec.references = r[7];
-  for (int k = 1; k <= 9; ++k) rec.reference[k] = Int32At(r + 30 + 4 * k);
+  rec.context = platform::GetI16(bytes, 0);
+  rec.titleRecord = platform::GetI32(bytes, 2);
+  rec.lines = platform::GetU8(bytes, 6);
+  rec.references = platform::GetU8(bytes, 7);
+  for (int k = 1; k <= 9; ++k) rec.reference[k] = platform::GetI32(bytes, static_cast<std::size_t>(30 + 4 * k));
   return rec;
 }
 
@@ -168,7 +164,7 @@ void ShowHelp() {
     std::swap(cs.WinBack, cs.HelpBack);
     std::swap(cs.WinText, cs.HelpText);
     SetTextColors(cs.HelpText, cs.HelpBack);
-    WriteAt(3, 2, "[\xFE]");
+    WriteAt(3, 2, "[■]"_cp);
 
     auto damaged = [&](const char* kind) { NotAvailable(kind, " ist fehlerhaft."_cp); };
     IndexRecord topic;
@@ -238,6 +234,7 @@ void ShowHelp() {
           break;
         }
         int firstRefRow = 0, shownRefs = 0;
+        detail::HideMouse();
         if (refCount > 0) {
           ++r;
           if (r < 24) {

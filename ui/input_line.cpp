@@ -27,6 +27,8 @@ struct Field {
   int ViewCol() const { return pos - scroll + 1; }
 
   void Draw() const {
+    // A help window opened by F1 shows the mouse again when it closes.
+    detail::HideMouse();
     const ColorScheme& c = Colors();
     const auto mark = detail::Attr(c.InputMark, c.InputBack);
     const auto body = detail::Attr(c.InputText, c.InputBack);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/internal.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
 namespace zor::ui {
+
+using namespace zor::literals;
 
 void AddListLine(LineList& list, std::string_view text) { list.emplace_back(text.substr(0, 78)); }
 
@@ -45,7 +48,7 @@ int PickList(int top, int bottom, const LineList& list, int fg, int bg, int fram
   detail::PutChar(right, top + 1, 30, reverse);
   detail::PutChar(right, bottom - 1, 31, reverse);
   for (int r = top + 2; r <= bottom - 2; ++r) detail::PutChar(right, r, 176, reverse);
-  detail::Put(left + 2, top, "[\xFE]", normal);
+  detail::Put(left + 2, top, "[■]"_cp, normal);
   detail::Put(left + (inner - static_cast<int>(title.size())) / 2 + 1, top, title, normal);
   detail::ShowMouse();
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/internal.h"
 #include "ui/mouse.h"
@@ -14,6 +15,7 @@
 namespace zor::ui {
 
 using platform::Cell;
+using namespace zor::literals;
 
 namespace {
 
@@ -287,7 +289,7 @@ void ShowMenu(int id, int x, int y, bool withCloseBox) {
   std::string top(1, static_cast<char>(f[0]));
   if (withCloseBox) {
     top.push_back(static_cast<char>(f[4]));
-    top += "[\xFE]";
+    top += "[■]"_cp;
     if (w > 4) top.append(static_cast<std::size_t>(w - 4), static_cast<char>(f[4]));
   } else {
     top.append(static_cast<std::size_t>(w), static_cast<char>(f[4]));
