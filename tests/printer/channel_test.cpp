@@ -459,5 +459,24 @@ TEST(PrinterChannel, PipeWhoseReaderHasGoneAsksAfterTheRetry) {
   EXPECT_EQ(s.Delays(), std::vector<unsigned>{10000});
 }
 
+// A pipe that nobody reads does not hang the program: after "Ja" its
+// opening fails like that of any file that cannot be written.
+TEST(PrinterChannel, PipeWithoutAReaderGivesTheWriteAccessMessage) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("LEER.PRN", 0600), 0);
+  HeadlessBackend s;
+  s.ExpectText("ACHTUNG! Die Druckerdatei LEER.PRN")
+      .Type("j")
+      .ExpectText("Fehler beim Schreibzugriff auf LEER.PRN")
+      .ExpectText("Druckvorgang wird abgebrochen.")
+      .Enter();
+  RunPrinter(s, [&] {
+    ResetPrinterSettings();
+    SetPrinterTarget("LEER.PRN");
+    EXPECT_EQ(OpenPrinter(), kPrinterFailed);
+    EXPECT_FALSE(PrinterIsOpen());
+  });
+}
+
 }  // namespace
 }  // namespace zor::printer
