@@ -20,21 +20,28 @@ std::string TooSmallNotice(int cols, int rows) {
   const std::string text = "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt " +
                            std::to_string(cols) + " × " + std::to_string(rows) + ").";
   const std::size_t width = static_cast<std::size_t>(std::max(cols, 1));
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t start = 0;
-  while (start < text.size()) {
+  // Words, with a size such as "80 × 25" kept together as one.
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    // "80 × 25" stays on one line where it fits.
+    words.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+    if (words[i] != "×") continue;
+    words[i - 1] += " × " + words[i + 1];
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::string& word : words) {
     if (!line.empty() && Width(line) + 1 + Width(word) > width) {
       lines.push_back(line);
       line.clear();
     }
     if (!line.empty()) line += ' ';
     line += word;
-    start = end + 1;
   }
   if (!line.empty()) lines.push_back(line);
 

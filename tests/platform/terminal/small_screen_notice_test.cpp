@@ -59,5 +59,17 @@ TEST(SmallScreenNotice, WrapsAtWordsInANarrowWindow) {
   for (const auto& l : lines) EXPECT_EQ(l.find("garbage"), std::string::npos);
 }
 
+TEST(SmallScreenNotice, SizesStayTogether) {
+  for (const int cols : {70, 60, 45, 20}) {
+    for (const auto& l : Shown(cols, 20)) {
+      const auto first = l.find_first_not_of(' ');
+      if (first == std::string::npos) continue;
+      EXPECT_NE(l.substr(first).rfind("×", 0), 0u) << cols << ": " << l;
+      EXPECT_NE(l.substr(l.size() - 2), "×") << cols << ": " << l;
+    }
+  }
+  EXPECT_EQ(Shown(70, 20)[10], std::string(30, ' ') + "70 × 20).") << "the second of two lines, centred";
+}
+
 }  // namespace
 }  // namespace zor::platform::terminal
