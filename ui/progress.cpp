@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/screen.h"
 #include "ui/internal.h"
 #include "ui/screen.h"
@@ -27,6 +28,9 @@ void ProgressOpen(std::string_view title) {
   WriteAt(15, 15, "0%                      50%                      100%");
   platform::SetTextAttr(oldAttr);
   lastShown = -1;
+  // The caller works on without looking at the keyboard, and the terminal is
+  // only brought up to date when a program waits: the window is shown now.
+  platform::CurrentBackend().Present();
 }
 
 void ProgressUpdate(double percent) {
@@ -40,6 +44,7 @@ void ProgressUpdate(double percent) {
   SetWindowColors();
   WriteAt(15, 14, std::string(static_cast<std::size_t>(n), static_cast<char>(219)));
   platform::SetTextAttr(oldAttr);
+  platform::CurrentBackend().Present();
 }
 
 void ProgressClose() { CloseWindow(kProgressWindowId); }

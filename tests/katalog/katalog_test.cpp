@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "tests/support/session.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/help_files.h"
+#include "tests/ui/session_watch.h"
 #include "ui/menu.h"
 
 namespace zor::katalog {
@@ -17,6 +19,7 @@ namespace {
 
 using platform::headless::HeadlessBackend;
 using zor::testing::TempDir;
+using namespace zor::literals;
 
 // A catalog whose line i reads "Katalogzeile i".
 std::string Catalog(int lines, const std::string& end = "\r\n") {
@@ -37,6 +40,53 @@ void ReadOnly(const std::string& bytes) {
   HeadlessBackend s;
   s.Stop();
   RunKatalog(s);
+}
+
+// The progress window while the catalog is read, as the screens shown
+// between the start and the menu bar give it: the filled cells of the bar.
+std::vector<int> ProgressWhileReading(const std::string& bytes) {
+  TempDir::WriteFile("KATALOG.DAT", bytes);
+  HeadlessBackend s;
+  ui::testing::SessionWatch watch(s);
+  s.ExpectText(" Katalog ").Stop();
+  platform::FlushKeys();
+  zor::testing::RunSession(s, [&] {
+    watch.Watch([] { KatalogMain(0, nullptr); });
+    return 0;
+  });
+  std::vector<int> bars;
+  const std::string title = std::string("Katalog wird eingelesen..."_cp);
+  for (const platform::CellBuffer& cells : watch.Presented()) {
+    std::string shown;
+    for (int col = 16; col < 16 + static_cast<int>(title.size()); ++col)
+      shown += static_cast<char>(cells[static_cast<std::size_t>(11 * 80 + col - 1)].ch);
+    if (shown != title) continue;
+    int filled = 0;
+    for (int col = 15; col <= 64; ++col)
+      if (cells[static_cast<std::size_t>(13 * 80 + col - 1)].ch == 219) ++filled;
+    bars.push_back(filled);
+  }
+  return bars;
+}
+
+TEST(Katalog, ProgressBarGrowsWhileTheCatalogIsReadAgainstThreeHundredElevenLines) {
+  TempDir dir;
+  const std::vector<int> full = ProgressWhileReading(Catalog(294));
+  ASSERT_FALSE(full.empty()) << "the progress window was never shown";
+  EXPECT_EQ(full.front(), 0);
+  EXPECT_TRUE(std::is_sorted(full.begin(), full.end()));
+  // 294 × 100 / 311 = 94.5 %: 47 of 50 cells.
+  EXPECT_EQ(full.back(), 47);
+  // One picture per new cell: the window, then 1 … 47.
+  EXPECT_EQ(full.size(), 48u);
+
+  // A longer file fills the bar and no more.
+  const std::vector<int> longer = ProgressWhileReading(Catalog(400));
+  ASSERT_FALSE(longer.empty());
+  EXPECT_EQ(longer.back(), 50);
+  // Three lines: 0.96 % rounds to no cell.
+  const std::vector<int> tiny = ProgressWhileReading(Catalog(3));
+  EXPECT_EQ(tiny, std::vector<int>{0});
 }
 
 TEST(Katalog, MenuBarAndStatusLineAtStart) {
@@ -277,7 +327,17 @@ TEST(Katalog, MouseOpensMenusAndChoosesAProgram) {
       .Release()
       .ExpectText(" Katalog beenden ")
       .Click(13, 3);
-  EXPECT_EQ(RunKatalog(s), 0);
+  // Every drawing of the whole session happens with the mouse cursor hidden.
+  ui::testing::SessionWatch watch(s);
+  platform::FlushKeys();
+  EXPECT_EQ(zor::testing::RunSession(s, [&] {
+              int code = -1;
+              watch.Watch([&] { code = KatalogMain(0, nullptr); });
+              return code;
+            }),
+            0);
+  EXPECT_GT(watch.Shows(), 0);
+  for (const std::string& screen : watch.Violations()) ADD_FAILURE() << "drawn while the mouse was shown:\n" << screen;
 }
 
 }  // namespace

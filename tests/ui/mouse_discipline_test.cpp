@@ -7,7 +7,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/ui/help_files.h"
-#include "tests/ui/mouse_watch.h"
+#include "tests/ui/session_watch.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/form.h"
 #include "ui/help.h"
@@ -26,7 +26,7 @@ using namespace zor::literals;
 using zor::testing::TempDir;
 
 void RunWatched(HeadlessBackend& s, const std::function<void()>& body) {
-  MouseWatch watch(s);
+  SessionWatch watch(s);
   platform::FlushKeys();
   zor::testing::RunSession(s, [&] {
     watch.Watch([&] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/ui/session_watch.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/progress.h"
 
@@ -66,6 +67,31 @@ TEST(Progress, SameLengthDrawsOnceAndASmallerValueKeepsEarlierCells) {
     ProgressUpdate(30);
     EXPECT_EQ(Filled(), 15);
   });
+}
+
+// The caller does not poll while the bar runs: each drawing is shown at once.
+TEST(Progress, OpeningAndEveryChangeOfTheBarAreShownAtOnce) {
+  HeadlessBackend s;
+  SessionWatch watch(s);
+  std::size_t before = 0, afterOpen = 0, afterUpdates = 0;
+  RunUi(s, [&] {
+    watch.Watch([&] {
+      before = watch.Presented().size();
+      ProgressOpen("x");
+      afterOpen = watch.Presented().size();
+      ProgressUpdate(10);
+      ProgressUpdate(10.2);  // the same five cells: nothing new to show
+      ProgressUpdate(20);
+      afterUpdates = watch.Presented().size();
+    });
+  });
+  EXPECT_EQ(afterOpen, before + 1);
+  EXPECT_EQ(afterUpdates, afterOpen + 2);
+  ASSERT_FALSE(watch.Presented().empty());
+  int cells = 0;
+  for (int col = 15; col <= 64; ++col)
+    if (watch.Presented().back()[static_cast<std::size_t>(13 * 80 + col - 1)].ch == 219) ++cells;
+  EXPECT_EQ(cells, 10);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Watches the mouse-cursor discipline of a headless session: no cell may change
-// while the mouse cursor is shown. It stands between the program and the
-// session's backend, forwards every call, and compares the cells at each call
-// the program makes while the cursor is visible with the cells at the moment it
-// was shown.
+// Watches a headless session from between the program and the session's
+// backend, forwarding every call:
+// - the mouse-cursor discipline: no cell may change while the mouse cursor is
+//   shown; the cells at each call the program makes while the cursor is
+//   visible are compared with the cells at the moment it was shown;
+// - the screens the program presents between its polls (a progress window).
 #pragma once
 
 #include <functional>
@@ -16,9 +17,9 @@
 
 namespace zor::ui::testing {
 
-class MouseWatch final : public platform::Backend {
+class SessionWatch final : public platform::Backend {
  public:
-  explicit MouseWatch(platform::headless::HeadlessBackend& inner) : inner_(inner) {}
+  explicit SessionWatch(platform::headless::HeadlessBackend& inner) : inner_(inner) {}
 
   // Runs body with this watch installed in front of the session's backend
   // (call it inside the session's program).
@@ -35,9 +36,12 @@ class MouseWatch final : public platform::Backend {
   // (the screen as it was when the change was noticed).
   const std::vector<std::string>& Violations() const { return violations_; }
   int Shows() const { return shows_; }
+  // The cells at every Present.
+  const std::vector<platform::CellBuffer>& Presented() const { return presented_; }
 
   void Present() override {
     Check();
+    presented_.push_back(platform::Cells());
     inner_.Present();
   }
   bool PollKey(platform::KeyStroke& key) override {
@@ -90,6 +94,7 @@ class MouseWatch final : public platform::Backend {
   int shows_ = 0;
   platform::CellBuffer shown_{};
   std::vector<std::string> violations_;
+  std::vector<platform::CellBuffer> presented_;
 };
 
 }  // namespace zor::ui::testing
