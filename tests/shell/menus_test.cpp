@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <tuple>
 
 #include "analyse/common/settings.h"
+#include "analyse/shell/shell.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "tests/support/session.h"
@@ -217,12 +220,71 @@ TEST(ScaleMenus, ItemsInTheStatisticsOrder) {
       EXPECT_LT(item.hotkeyPos, static_cast<int>(item.text.size())) << item.text;
     }
   }
+  // the hotkey of each item is the letter of its scale
+  for (int test = 1; test <= 5; ++test)
+    for (const MenuItemDef& item : ScaleMenuItems(test)) {
+      ASSERT_GE(item.hotkeyPos, 1) << item.text;
+      const char hotkey = static_cast<char>(std::toupper(static_cast<unsigned char>(item.text[item.hotkeyPos - 1])));
+      EXPECT_EQ(hotkey, letters[test - 1][item.number - 1]) << test << item.text;
+    }
   EXPECT_EQ(ScaleMenuItems(3)[1].text, " Religionismus ");
   EXPECT_EQ(ScaleMenuItems(3)[1].number, 3);
   EXPECT_EQ(ScaleMenuItems(2)[9].text, " sexuelle Erregung");  // the one without a trailing blank
   EXPECT_EQ(ScaleMenuItems(5)[2].hotkeyPos, 3);             // A_n_gst
   EXPECT_TRUE(ScaleMenuItems(0).empty());
   EXPECT_TRUE(ScaleMenuItems(6).empty());
+}
+
+TEST(MainMenu, EveryItemShowsItsHotkeyWhereTheMenuTableHasIt) {
+  // menu, where it is shown, its items (UTF-8) with hotkey positions and numbers
+  const struct {
+    int id, x, y;
+    std::vector<std::tuple<std::string, int, int>> items;
+  } menus[] = {
+      {1000, 1, 2, {{" Programminformation ", 2, 1}, {" Exit - Programm beenden ", 3, 3}, {" Weitere Programme... ", 2, 5}}},
+      {2000, 11, 2, {{" Durchführen ", 2, 1}, {" Auswerten ", 2, 2}}},
+      {4000, 17, 2, {{" Anzeigen ", 2, 1}}},
+      {5000, 28, 2, {{" Druckertyp ", 2, 1}, {" Druckerport ", 9, 2}, {" Einstellungen zeigen ", 2, 20}}},
+      {5100, 30, 5, {{" LPT1 ", 2, 9}, {" LPT2 ", 3, 10}, {" COM1 ", 2, 11}, {" COM2 ", 3, 12}, {" Disk ", 2, 13}}},
+      {6000, 38, 2,
+       {{" Die Menüpunkte ", 6, 1}, {" Bedienung der Oberfläche ", 2, 2}, {" Das Hilfesystem ", 6, 3},
+        {" Die Testdurchführung ", 6, 4}}},
+  };
+  for (const auto& menu : menus) {
+    for (const auto& [text, hotkeyPos, number] : menu.items) {
+      const std::string cp = platform::Utf8ToCp437(text);
+      const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(cp[hotkeyPos - 1])));
+      HeadlessBackend session;
+      session.Type(std::string(1, letter));
+      std::vector<std::uint8_t> foreground;
+      const int code = testing::RunSession(session, [&] {
+        ui::InitScreen();
+        BuildMenus();
+        ui::ShowMenu(menu.id, menu.x, menu.y, true);
+        int row = 0;
+        for (std::size_t k = 0; k < menu.items.size(); ++k)
+          if (std::get<2>(menu.items[k]) == number) row = menu.y + 1 + static_cast<int>(k);
+        for (std::size_t i = 0; i < cp.size(); ++i) {
+          const platform::Cell cell = platform::ReadCell(menu.x + 1 + static_cast<int>(i), row);
+          EXPECT_EQ(cell.ch, static_cast<std::uint8_t>(cp[i])) << text;
+          foreground.push_back(cell.attr & 0x0F);
+        }
+        const int chosen = ui::RunMenu(menu.id);
+        ui::HideMenu(menu.id);
+        return chosen;
+      });
+      EXPECT_EQ(code, number) << text;
+      ASSERT_EQ(foreground.size(), cp.size());
+      for (std::size_t i = 0; i < cp.size(); ++i)
+        EXPECT_EQ(foreground[i] == ui::Colors().MenuHotkey, static_cast<int>(i) == hotkeyPos - 1) << text << " " << i;
+    }
+  }
+}
+
+TEST(MainMenu, StatusLineWithTheArrowsOfTheCharacterSet) {
+  const std::string_view line = MainStatusLine();
+  EXPECT_EQ(line.substr(0, 11), std::string_view("Mit <\x1A>/<\x1B>"));
+  EXPECT_EQ(platform::Cp437ToUtf8(line), "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.");
 }
 
 TEST(ScaleMenus, DefinedAndShownWithTheirHotkeys) {
