@@ -73,6 +73,20 @@ Figures Finish(pid_t pid, double before, std::chrono::steady_clock::time_point s
   return fig;
 }
 
+// Waits for the prompt on promptFd, lets wahl wait for kIdleSeconds, then
+// answers on keyFd.
+Figures Measure(pid_t pid, int promptFd, int keyFd) {
+  if (!WaitForPrompt(promptFd)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return {};
+  }
+  const double before = ProcessCpuSeconds(pid);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
+  return Finish(pid, before, start, keyFd);
+}
+
 Figures InPty() {
   int master = -1;
   winsize size{25, 80, 0, 0};
@@ -82,15 +96,7 @@ Figures InPty() {
     execl(ZOR_WAHL_BINARY, ZOR_WAHL_BINARY, "abc", static_cast<char*>(nullptr));
     _exit(127);
   }
-  if (!WaitForPrompt(master)) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return {};
-  }
-  const double before = ProcessCpuSeconds(pid);
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
-  Figures fig = Finish(pid, before, start, master);
+  Figures fig = Measure(pid, master, master);
   close(master);
   return fig;
 }
@@ -111,15 +117,7 @@ Figures InPipe() {
   }
   close(in[0]);
   close(out[1]);
-  if (!WaitForPrompt(out[0])) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return {};
-  }
-  const double before = ProcessCpuSeconds(pid);
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
-  Figures fig = Finish(pid, before, start, in[1]);
+  Figures fig = Measure(pid, out[0], in[1]);
   close(in[1]);
   close(out[0]);
   return fig;
