@@ -15,10 +15,12 @@ import os
 import pty
 import re
 import select
+import shutil
 import signal
 import statistics
 import struct
 import sys
+import tempfile
 import termios
 import time
 
@@ -131,11 +133,19 @@ def median_ms(samples):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     runs = int(os.environ.get("ZOR_BENCH_RUNS", "30"))
-    run_dir = os.path.join(build, "run")
-    analyse = os.path.abspath(os.path.join(run_dir, "analyse"))
-    if not os.access(analyse, os.X_OK):
-        print(f"bench_shell: {analyse} missing, skipped")
+    built = os.path.join(build, "run")
+    if not os.access(os.path.join(built, "analyse"), os.X_OK):
+        print(f"bench_shell: {os.path.abspath(built)}/analyse missing, skipped")
         return 0
+    # a private copy: nothing the programs might write lands in the run directory
+    with tempfile.TemporaryDirectory(prefix="zor-bench-shell-") as scratch:
+        run_dir = os.path.join(scratch, "run")
+        shutil.copytree(built, run_dir)
+        return measure(run_dir, runs)
+
+
+def measure(run_dir, runs):
+    analyse = os.path.join(run_dir, "analyse")
     dialog = "/usr/bin/dialog"
     have_dialog = os.access(dialog, os.X_OK)
 

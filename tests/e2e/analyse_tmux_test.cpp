@@ -56,6 +56,17 @@ bool Ready(const std::vector<const char*>& files, std::string& why) {
   return true;
 }
 
+// Programm / Exit, the About box once more and its Okay: the program ends with 0.
+void ExitThroughTheMenu(TmuxSession& t) {
+  t.Keys("M-p");
+  ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
+  t.Type("x");
+  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitDead()) << t.Screen();
+  EXPECT_EQ(t.ExitStatus(), 0);
+}
+
 class AnalyseInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,13 +165,7 @@ TEST_F(AnalyseInTmux, MenusHelpAndExit) {
   ASSERT_TRUE(t.WaitFor(kAboutTitle, false)) << t.Screen();
 
   // Exit: the About box again, then the terminal as it was
-  t.Keys("M-p");
-  ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
-  t.Type("x");
-  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitDead()) << t.Screen();
-  EXPECT_EQ(t.ExitStatus(), 0);
+  ExitThroughTheMenu(t);
   EXPECT_EQ(t.Screen().find("PERSÖNLICHKEITSANALYSE"), std::string::npos) << t.Screen();
   EXPECT_EQ(t.Screen().find("Programm"), std::string::npos) << t.Screen();
   // the settings are saved in the copy; no log is left behind
@@ -222,13 +227,7 @@ TEST_F(AnalyseInTmux, LongListOfKnownArgumentsStarts) {
   ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
-  t.Keys("M-p");
-  ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
-  t.Type("x");
-  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitDead()) << t.Screen();
-  EXPECT_EQ(t.ExitStatus(), 0);
+  ExitThroughTheMenu(t);
 }
 
 TEST(AnalyseWithoutTerminal, UsagePageIsPlainText) {
