@@ -1,25 +1,18 @@
 #include "tests/ui/help_files.h"
 
 #include "platform/cp437.h"
+#include "platform/little_endian.h"
 #include "tests/support/temp_dir.h"
 
 namespace zor::ui::testing {
 
-namespace {
-void PutLe(std::string& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-}  // namespace
-
 std::string IndexRecordBytes(int context, std::int32_t titleRecord, int lineCount, const std::vector<int>& refs) {
-  std::string r;
-  PutLe(r, static_cast<std::uint16_t>(static_cast<std::int16_t>(context)), 2);
-  PutLe(r, static_cast<std::uint32_t>(titleRecord), 4);
-  r.push_back(static_cast<char>(lineCount));
-  r.push_back(static_cast<char>(refs.size()));
-  r.append(26, '\0');  // 8..33: not read
-  for (std::size_t k = 0; k < 9; ++k) PutLe(r, k < refs.size() ? static_cast<std::uint32_t>(refs[k]) : 0u, 4);
-  r.append(16, '\0');
+  std::string r(86, '\0');  // 8..33 and 70..85 are not read
+  platform::PutI16(r, 0, static_cast<std::int16_t>(context));
+  platform::PutI32(r, 2, titleRecord);
+  platform::PutU8(r, 6, static_cast<std::uint8_t>(lineCount));
+  platform::PutU8(r, 7, static_cast<std::uint8_t>(refs.size()));
+  for (std::size_t k = 0; k < 9 && k < refs.size(); ++k) platform::PutI32(r, 34 + 4 * k, refs[k]);
   return r;
 }
 

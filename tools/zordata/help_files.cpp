@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/little_endian.h"
 #include "tools/zordata/source.h"
 
 namespace zor::zordata {
@@ -33,13 +34,13 @@ void EncodeHelpFiles(const std::vector<HelpTopic>& topics, std::string& hix, std
   std::size_t textRecord = 0;
   for (const HelpTopic& topic : topics) {
     std::string record(kHelpIndexRecordSize, '\0');
-    PutLe(record, kContextOffset, topic.context, 2);
-    PutLe(record, kTextRecordOffset, textRecord, 4);
+    platform::PutU16(record, kContextOffset, topic.context);
+    platform::PutI32(record, kTextRecordOffset, static_cast<std::int32_t>(textRecord));
     record[kLineCountOffset] = static_cast<char>(1 + topic.lines.size());
     const std::size_t refs = std::min(topic.references.size(), kHelpMaxReferences);
     record[kReferenceCountOffset] = static_cast<char>(refs);
     for (std::size_t k = 1; k <= refs; ++k) {
-      PutLe(record, ReferenceOffset(k), recordOf.at(topic.references[k - 1]), 4);
+      platform::PutI32(record, ReferenceOffset(k), static_cast<std::int32_t>(recordOf.at(topic.references[k - 1])));
     }
     hix += record;
     hlp += TextRecord(topic.title);
@@ -86,7 +87,7 @@ HelpDecodeResult DecodeHelpFiles(std::string_view hix, std::string_view hlp) {
 
   std::vector<std::uint16_t> contexts(indexCount);
   for (std::size_t i = 0; i < indexCount; ++i) {
-    contexts[i] = static_cast<std::uint16_t>(GetLe(hix, i * kHelpIndexRecordSize + kContextOffset, 2));
+    contexts[i] = platform::GetU16(hix, i * kHelpIndexRecordSize + kContextOffset);
   }
   std::map<std::uint16_t, std::size_t> seen;
   std::size_t expectedText = 0;
@@ -100,7 +101,7 @@ HelpDecodeResult DecodeHelpFiles(std::string_view hix, std::string_view hlp) {
            " kommt schon in Indexsatz " + std::to_string(seen[topic.context]) +
            " vor; der Betrachter findet nur den ersten");
     }
-    const auto first = static_cast<std::int32_t>(GetLe(record, kTextRecordOffset, 4));
+    const std::int32_t first = platform::GetI32(record, kTextRecordOffset);
     const std::size_t lineCount = static_cast<unsigned char>(record[kLineCountOffset]);
     std::size_t refCount = static_cast<unsigned char>(record[kReferenceCountOffset]);
     if (lineCount == 0) {
@@ -129,7 +130,7 @@ HelpDecodeResult DecodeHelpFiles(std::string_view hix, std::string_view hlp) {
       refCount = kHelpMaxReferences;
     }
     for (std::size_t k = 1; k <= refCount; ++k) {
-      const auto target = static_cast<std::int32_t>(GetLe(record, ReferenceOffset(k), 4));
+      const std::int32_t target = platform::GetI32(record, ReferenceOffset(k));
       if (target < 0 || static_cast<std::size_t>(target) >= indexCount) {
         error(where + ": Querverweis " + std::to_string(k) + " zeigt auf Indexsatz " +
               std::to_string(target) + ", den es nicht gibt");

@@ -262,19 +262,4 @@ void AppendTextBlock(std::string& out, std::string_view key,
   }
 }
 
-void PutLe(std::string& out, std::size_t offset, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    out[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-}
-
-std::uint64_t GetLe(std::string_view in, std::size_t offset, int bytes) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < bytes; ++i) {
-    value |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[offset + static_cast<std::size_t>(i)]))
-             << (8 * i);
-  }
-  return value;
-}
-
 }  // namespace zor::zordata

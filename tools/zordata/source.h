@@ -88,8 +88,4 @@ void AppendTextBlock(std::string& out, std::string_view key,
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);
 
-// Little-endian helpers for the record layouts.
-void PutLe(std::string& out, std::size_t offset, std::uint64_t value, int bytes);
-std::uint64_t GetLe(std::string_view in, std::size_t offset, int bytes);
-
 }  // namespace zor::zordata
