@@ -1,5 +1,7 @@
 #include "katalog/katalog.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -150,6 +152,12 @@ void ReadCatalog() {
   s.lines.assign(kMaxCatalogLines + 1, std::nullopt);
   s.count = 0;
   std::FILE* f = std::fopen("KATALOG.DAT", "rb");
+  // A directory of that name opens here, but it is no text file to read.
+  struct stat info {};
+  if (f != nullptr && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(f);
+    f = nullptr;
+  }
   if (f == nullptr) {
     const auto message = "Datei KATALOG.DAT nicht gefunden."_cp;
     ShowCatalogError(message);

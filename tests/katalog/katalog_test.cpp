@@ -291,13 +291,26 @@ TEST(Katalog, MissingFileShowsTheErrorScreenAndEndsWithZero) {
   EXPECT_EQ(platform::ReadCell(1, 1).attr, 0x0F);
 }
 
-TEST(Katalog, UnreadableFileIsAReadErrorAndTheMenusStillRun) {
+TEST(Katalog, ReadErrorsShowTheErrorScreenAndTheMenusStillRun) {
   TempDir dir;
-  std::filesystem::create_directory("KATALOG.DAT");  // opens, but every read fails
+  // Opens, but every read fails: the first byte of the address space is not mapped.
+  std::filesystem::create_symlink("/proc/self/mem", "KATALOG.DAT");
   HeadlessBackend s;
-  s.ExpectAt(1, 1, " Katalog ").Esc().Enter();
+  s.ExpectAt(1, 1, " Katalog ")
+      .ExpectAt(1, 3, "Fehler in der Datei KATALOG.DAT")  // what the menus do not cover
+      .Esc().Enter();
   EXPECT_EQ(RunKatalog(s), 0);
-  EXPECT_LE(CatalogLineCount(), 2);
+  // Each failed read counts as a line; a second failure in a row ends the reading.
+  EXPECT_EQ(CatalogLineCount(), 2);
+  EXPECT_EQ(*CatalogLines()[1], "");
+}
+
+TEST(Katalog, ADirectoryOfThatNameIsNotFound) {
+  TempDir dir;
+  std::filesystem::create_directory("KATALOG.DAT");
+  HeadlessBackend s;
+  EXPECT_EQ(RunKatalog(s), 0);
+  EXPECT_NE(s.LastWords().find("Datei KATALOG.DAT nicht gefunden."), std::string::npos);
 }
 
 TEST(Katalog, FOneShowsTheHelpOfContextZero) {
