@@ -458,14 +458,13 @@ TEST_F(AnalyseSession, DurchfuehrenStartsTheTest) {
 #endif
 
 #ifdef ZOR_HAVE_START_TEST
-TEST_F(AnalyseSession, FatalFileErrorOnTheQuestionScreenEndsAtOnce) {
+// The compiled test EXTINT beside the program and one registered person;
+// false where the build's run directory has no EXTINT.
+bool PrepareExtint(std::size_t questionBytes = std::string::npos) {
   const std::filesystem::path data = ZOR_RUN_DIR;
-  if (!std::filesystem::exists(data / "EXTINT.F") || !std::filesystem::exists(data / "EXTINT.A"))
-    GTEST_SKIP() << "the compiled test EXTINT is not in " << data.string();
-  // the heading, question 1 and part of question 2: reading on after the
-  // first answer fails while the question screen stands
+  if (!std::filesystem::exists(data / "EXTINT.F") || !std::filesystem::exists(data / "EXTINT.A")) return false;
   const std::string questions = zor::testing::TempDir::ReadFile((data / "EXTINT.F").string());
-  zor::testing::TempDir::WriteFile("EXTINT.F", questions.substr(0, 2 * testrun::kQuestionRecordSize + 100));
+  zor::testing::TempDir::WriteFile("EXTINT.F", questions.substr(0, questionBytes));
   zor::testing::TempDir::WriteFile("EXTINT.A", zor::testing::TempDir::ReadFile((data / "EXTINT.A").string()));
   persons::PersonRecord person;
   person.Name = "Berger";
@@ -476,30 +475,45 @@ TEST_F(AnalyseSession, FatalFileErrorOnTheQuestionScreenEndsAtOnce) {
   person.Male = true;
   person.PersonId = 1;
   zor::testing::TempDir::WriteFile("PROBAND.DAT", persons::WritePersonRecord(person));
+  return true;
+}
 
-  HeadlessBackend session;
-  ThroughAbout(session)
-      .Extended(kAltT)
+// Waits until question n is drawn to the end and reads its keys (keys typed
+// earlier are dropped).
+HeadlessBackend& QuestionReady(HeadlessBackend& s, int n) {
+  const std::string head = "Frage/Aussage Nummer " + std::to_string(n) + ":";
+  return s.Expect(
+      [&s, head] {
+        return s.Row(2).find(head) != std::string::npos && s.Row(25).starts_with("└") && s.MouseCursorVisible();
+      },
+      head);
+}
+
+// Test / Durchführen up to the choice of the registered person, no introduction.
+HeadlessBackend& ChooseThePerson(HeadlessBackend& s) {
+  return s.Extended(kAltT)
       .ExpectText(" Durchführen ")
       .Type("d")
       .ExpectText("Verzeichnete Testpersonen")
       .Enter()
       .ExpectText("Wollen Sie vor Testbeginn den Text")
-      .Type("n")
+      .Type("n");
+}
+
+TEST_F(AnalyseSession, FatalFileErrorOnTheQuestionScreenEndsAtOnce) {
+  // the heading, question 1 and part of question 2: reading on after the
+  // first answer fails while the question screen stands
+  if (!PrepareExtint(2 * testrun::kQuestionRecordSize + 100))
+    GTEST_SKIP() << "the compiled test EXTINT is not in " << ZOR_RUN_DIR;
+  HeadlessBackend session;
+  ChooseThePerson(ThroughAbout(session))
       .ExpectText("Möchten Sie den Test durch ein Paßwort schützen?")
       .Type("n")
       .ExpectText("Es steht kein abgebrochener Test zur Wiederaufnahme bereit.")
       .Enter()
       .ExpectText("Es folgen")
-      .Enter()
-      .Expect(
-          [&] {
-            // drawn to the end and reading its keys (keys typed earlier are dropped)
-            return session.Row(2).find("Frage/Aussage Nummer 1:") != std::string::npos &&
-                   session.Row(25).starts_with("└") && session.MouseCursorVisible();
-          },
-          "question 1 ready")
-      .Type("1");
+      .Enter();
+  QuestionReady(session, 1).Type("1");
   EXPECT_EQ(RunAnalyse(session, {}), 0);
   EXPECT_TRUE(session.ScriptDone());
   EXPECT_TRUE(session.Restored());
@@ -513,6 +527,60 @@ TEST_F(AnalyseSession, FatalFileErrorOnTheQuestionScreenEndsAtOnce) {
   // no shutdown: no second About box, no settings saved
   EXPECT_EQ(session.ScreenText().find("V1.01"), std::string::npos);
   EXPECT_FALSE(zor::testing::TempDir::Exists("PRINTER.OPT"));
+}
+TEST_F(AnalyseSession, PasswordsNeverReachTheLog) {
+  if (!PrepareExtint()) GTEST_SKIP() << "the compiled test EXTINT is not in " << ZOR_RUN_DIR;
+  std::vector<common::LoggedEvent> events;
+  common::SetLogEventRecorder(&events);
+  HeadlessBackend session;
+  // a new run with a password, interrupted at question 1
+  ChooseThePerson(ThroughAbout(session))
+      .ExpectText("Möchten Sie den Test durch ein Paßwort schützen?")
+      .Type("j")
+      .ExpectText("Geben Sie ein Paßwort ein")
+      .Type("Geheimnis")
+      .Enter()
+      .ExpectText("Paßwort wurde vergeben.")
+      .Enter()
+      .ExpectText("Es steht kein abgebrochener Test zur Wiederaufnahme bereit.")
+      .Enter()
+      .ExpectText("Es folgen")
+      .Enter();
+  QuestionReady(session, 1)
+      .Type("u")
+      .ExpectText("Test wirklich unterbrechen?")
+      .Type("j")
+      .ExpectRow(25, kStatus);
+  // resumed with a wrong password
+  ChooseThePerson(session)
+      .ExpectText("Sie haben bei der letzten Sitzung einen laufenden Test abgebrochen.")
+      .Enter()
+      .ExpectText("Der Test ist mit einem Paßwort geschützt")
+      .Type("Falsch")
+      .Enter()
+      .ExpectText("Das eingegebene Paßwort war falsch.")
+      .Enter()
+      .ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  common::SetLogEventRecorder(nullptr);
+  const std::string name = platform::Utf8ToCp437(" Extraversion/Introversion ");
+  const std::vector<common::LoggedEvent> expected = {
+      {std::string(60, '-'), 0},
+      {"Start of program", 1},
+      {platform::Utf8ToCp437("Function call: Test|Durchführen"), 1},
+      {"new test started: " + name, 0},
+      {platform::Utf8ToCp437("Function call terminated: Test|Durchführen"), 1},
+      {platform::Utf8ToCp437("Function call: Test|Durchführen"), 1},
+      {"aborted test continued:" + name, 0},
+      {"Wrong password entered", 1},
+      {platform::Utf8ToCp437("Function call terminated: Test|Durchführen"), 1},
+      {"Normal end of program", 1},
+  };
+  EXPECT_EQ(events, expected);
+  for (const common::LoggedEvent& e : events)
+    for (const char* secret : {"Geheim", "GEHEIM", "Falsch", "FALSCH"})
+      EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
 }
 #endif
 
