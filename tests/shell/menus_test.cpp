@@ -122,19 +122,40 @@ TEST(MainMenu, SuperuserItemsAreShownBelowTheOthers) {
   EXPECT_EQ(testing::RunSession(session, [&] { return MenuProgram(f, true); }), 1010);
 }
 
-TEST(MainMenu, ArrowHandOverLeavesTheNextMenuToOpen) {
-  // Right in the Programm menu opens Test on the next pass; Down, Enter there.
-  HeadlessBackend session;
-  session.Extended(kAltP)
-      .ExpectAt(2, 4, " Exit")
-      .Extended(kRight)
-      .ExpectAt(12, 3, " Durchführen ")
-      .Extended(kDown)
-      .Enter();
-  MenuFixture f;
-  EXPECT_EQ(testing::RunSession(session, [&] { return MenuProgram(f, false, 2); }), 2002);
-  EXPECT_EQ(f.codes, 2);
-  EXPECT_TRUE(BelowBarEqual(platform::Cells(), f.before));
+TEST(MainMenu, KeyHandOverLeavesTheNextMenuToOpen) {
+  // A key that leaves a pull-down for another title ends the pass with the
+  // title's own code (no action); the next pass opens the other menu at once.
+  constexpr std::uint8_t kLeft = 75;
+  const struct {
+    std::uint8_t leave;  // extended key pressed in the Programm menu
+    const char* opened;  // an item of the menu that opens next, UTF-8
+    int column;          // its title's column
+    char choose;
+    int expected;
+  } cases[] = {
+      {kRight, " Durchführen ", 11, 'a', 2002},
+      {kLeft, " Die Menüpunkte ", 38, 't', 6004},  // from the first title round to the last
+      {kAltO, " Druckertyp ", 28, 'e', 5020},
+  };
+  for (const auto& c : cases) {
+    HeadlessBackend session;
+    session.Extended(kAltP)
+        .ExpectAt(2, 4, " Exit")
+        .Extended(c.leave)
+        .ExpectAt(c.column + 1, 3, c.opened)
+        .ExpectNoText(" Exit - Programm beenden ")
+        .Type(std::string(1, c.choose));
+    std::vector<int> codes;
+    MenuFixture f;
+    testing::RunSession(session, [&] {
+      MenuProgram(f, false, 1);
+      codes.push_back(f.code);
+      codes.push_back(RunMainMenu());
+      return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<int>{1000, c.expected})) << c.opened;
+    EXPECT_TRUE(BelowBarEqual(platform::Cells(), f.before)) << c.opened;
+  }
 }
 
 TEST(MainMenu, MouseOnTheBarWhileAPullDownIsOpenMovesToThatTitle) {
