@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "katalog/text_table.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -26,33 +27,6 @@ constexpr int kEndeMenu = 20000;
 constexpr int kClassMenu = 10000;
 // Reading shows its progress against this many lines, whatever the file holds.
 constexpr double kProgressLines = 311;
-
-struct TextEntry {
-  int code;
-  int first;
-  int count;
-  std::string_view title;
-};
-
-constexpr TextEntry kTextTable[] = {
-    {101, 1, 28, " Allgemeines "_cp},
-    {201, 30, 12, " Funkelstein "_cp},
-    {202, 42, 7, " Funkelstein für Windows"_cp},
-    {203, 49, 18, " Mauerbrecher "_cp},
-    {204, 67, 25, " Grübelei "_cp},
-    {205, 92, 5, " Grübelei für Windows"_cp},
-    {206, 97, 15, " Legekarten "_cp},
-    {207, 275, 20, " Würfelturm "_cp},
-    {301, 112, 18, " Malbär "_cp},
-    {401, 130, 29, " ZOR Persönlichkeitsanalyse "_cp},
-    {402, 159, 16, " Sternlauf Plus "_cp},
-    {403, 175, 7, " Sternlauf Plus für Windows "_cp},
-    {501, 182, 10, " OLV Rechtschreibkorrektur "_cp},
-    {502, 192, 17, " Plattenbuch "_cp},
-    {503, 209, 5, " Plattenbuch für Windows "_cp},
-    {504, 214, 21, " Kinex Spielfilmverwaltung "_cp},
-    {601, 235, 40, " Mixgläser "_cp},
-};
 
 struct MenuEntry {
   int menu;

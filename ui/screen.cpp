@@ -161,7 +161,10 @@ namespace detail {
 
 void PutChar(int x, int y, std::uint8_t ch, std::uint8_t attr) { platform::WriteCell(x, y, Cell{ch, attr}); }
 
-void Put(int x, int y, std::string_view text, std::uint8_t attr) {
+namespace {
+// Writes the cells from (x, y) on, wrapping after column 80 and never
+// scrolling; x and y end behind the text.
+void PutCells(int& x, int& y, std::string_view text, std::uint8_t attr) {
   for (const char c : text) {
     if (y > platform::kRows) break;
     platform::WriteCell(x, y, Cell{static_cast<std::uint8_t>(c), attr});
@@ -171,17 +174,12 @@ void Put(int x, int y, std::string_view text, std::uint8_t attr) {
     }
   }
 }
+}  // namespace
+
+void Put(int x, int y, std::string_view text, std::uint8_t attr) { PutCells(x, y, text, attr); }
 
 void Out(int x, int y, std::string_view text) {
-  const std::uint8_t attr = platform::TextAttr();
-  for (const char c : text) {
-    if (y > platform::kRows) break;
-    platform::WriteCell(x, y, Cell{static_cast<std::uint8_t>(c), attr});
-    if (++x > platform::kColumns) {
-      x = 1;
-      ++y;
-    }
-  }
+  PutCells(x, y, text, platform::TextAttr());
   // Behind the last cell of the screen the cursor stays in column 81.
   if (y > platform::kRows) {
     x = platform::kColumns + 1;

@@ -190,13 +190,9 @@ int CompileHelp(const std::string& sourcePath, const std::string& outDir, const 
   std::string hix;
   std::string hlp;
   EncodeHelpFiles(topics, hix, hlp);
-  std::string error;
   const std::string stem = outDir + "/" + base;
-  if (!WriteFileReplacing(stem + ".HIX", hix, error) || !WriteFileReplacing(stem + ".HLP", hlp, error)) {
-    err << "zordata: " << error << '\n';
-    return 1;
-  }
-  return 0;
+  if (WriteOutput(stem + ".HIX", hix, err) != 0) return 1;
+  return WriteOutput(stem + ".HLP", hlp, err);
 }
 
 int DecompileHelp(const std::string& dir, const std::string& base, const std::string& outPath,
@@ -226,12 +222,7 @@ int DecompileHelp(const std::string& dir, const std::string& base, const std::st
   }
   const std::string yaml = WriteHelpSource(
       decoded.topics, "Hilfethemen, zurückübersetzt aus " + base + ".HIX und " + base + ".HLP");
-  std::string error;
-  if (!WriteFileReplacing(outPath, yaml, error)) {
-    err << "zordata: " << error << '\n';
-    return 1;
-  }
-  return 0;
+  return WriteOutput(outPath, yaml, err);
 }
 
 namespace {

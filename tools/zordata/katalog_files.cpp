@@ -1,27 +1,22 @@
 #include "tools/zordata/katalog_files.h"
 
+#include "katalog/text_table.h"
+#include "platform/cp437.h"
+
 namespace zor::zordata {
 
 const std::vector<KatalogEntry>& KatalogTable() {
-  static const std::vector<KatalogEntry> table = {
-      {101, 1, 28, "Allgemeines"},
-      {201, 30, 12, "Funkelstein"},
-      {202, 42, 7, "Funkelstein für Windows"},
-      {203, 49, 18, "Mauerbrecher"},
-      {204, 67, 25, "Grübelei"},
-      {205, 92, 5, "Grübelei für Windows"},
-      {206, 97, 15, "Legekarten"},
-      {207, 275, 20, "Würfelturm"},
-      {301, 112, 18, "Malbär"},
-      {401, 130, 29, "ZOR Persönlichkeitsanalyse"},
-      {402, 159, 16, "Sternlauf Plus"},
-      {403, 175, 7, "Sternlauf Plus für Windows"},
-      {501, 182, 10, "OLV Rechtschreibkorrektur"},
-      {502, 192, 17, "Plattenbuch"},
-      {503, 209, 5, "Plattenbuch für Windows"},
-      {504, 214, 21, "Kinex Spielfilmverwaltung"},
-      {601, 235, 40, "Mixgläser"},
-  };
+  static const std::vector<KatalogEntry> table = [] {
+    std::vector<KatalogEntry> entries;
+    for (const katalog::TextEntry& e : katalog::kTextTable) {
+      std::string_view name = e.title;
+      while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+      entries.push_back({e.code, static_cast<std::size_t>(e.first), static_cast<std::size_t>(e.count),
+                         platform::Cp437ToUtf8(name)});
+    }
+    return entries;
+  }();
   return table;
 }
 

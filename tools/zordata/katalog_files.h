@@ -9,7 +9,7 @@
 namespace zor::zordata {
 
 inline constexpr std::size_t kKatalogLineWidth = 78;
-inline constexpr std::size_t kKatalogLineCount = 294;
+inline constexpr std::size_t kKatalogLineCount = 294;  // the last line an entry uses
 inline constexpr std::size_t kKatalogUnusedLine = 29;
 
 // One entry of the viewer's text table: entry code, first line (1-based),
@@ -19,7 +19,7 @@ struct KatalogEntry {
   int code;
   std::size_t first;
   std::size_t count;
-  std::string_view name;
+  std::string name;
 };
 const std::vector<KatalogEntry>& KatalogTable();
 const KatalogEntry* FindKatalogEntry(int code);

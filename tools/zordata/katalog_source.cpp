@@ -110,12 +110,7 @@ int CompileKatalog(const std::string& sourcePath, const std::string& outDir, std
     err << sourcePath << ": nichts geschrieben (" << diag.Errors() << " Fehler)\n";
     return 1;
   }
-  std::string error;
-  if (!WriteFileReplacing(outDir + "/KATALOG.DAT", EncodeKatalog(blocks), error)) {
-    err << "zordata: " << error << '\n';
-    return 1;
-  }
-  return 0;
+  return WriteOutput(outDir + "/KATALOG.DAT", EncodeKatalog(blocks), err);
 }
 
 int DecompileKatalog(const std::string& katalogPath, const std::string& outPath, std::ostream& err) {
@@ -131,12 +126,7 @@ int DecompileKatalog(const std::string& katalogPath, const std::string& outPath,
   if (bytes.find('\0') != std::string::npos) {
     err << katalogPath << ": Hinweis: Byte 0 im Text wird als Leerzeichen ausgegeben\n";
   }
-  std::string error;
-  if (!WriteFileReplacing(outPath, WriteKatalogSource(decoded.blocks), error)) {
-    err << "zordata: " << error << '\n';
-    return 1;
-  }
-  return 0;
+  return WriteOutput(outPath, WriteKatalogSource(decoded.blocks), err);
 }
 
 namespace {

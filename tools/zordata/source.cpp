@@ -262,4 +262,11 @@ void AppendTextBlock(std::string& out, std::string_view key,
   }
 }
 
+int WriteOutput(const std::string& path, std::string_view bytes, std::ostream& err) {
+  std::string error;
+  if (WriteFileReplacing(path, bytes, error)) return 0;
+  err << "zordata: " << error << '\n';
+  return 1;
+}
+
 }  // namespace zor::zordata

@@ -87,5 +87,7 @@ void AppendTextBlock(std::string& out, std::string_view key,
 // renames it, so that an interrupted build never leaves half a data file.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);
+// WriteFileReplacing for a command: 0, or 1 after the message on err.
+int WriteOutput(const std::string& path, std::string_view bytes, std::ostream& err);
 
 }  // namespace zor::zordata
