@@ -15,16 +15,6 @@
 namespace zor::wahl {
 namespace terminal = platform::terminal;
 
-namespace {
-
-std::uint64_t NowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-}
-
-}  // namespace
-
 struct TerminalConsole::Input {
   int fd;
   bool ended = false;
@@ -46,7 +36,7 @@ struct TerminalConsole::Input {
   bool ReadByte() {
     char byte = 0;
     for (;;) {
-      const int wait = decoder.MsUntilResolved(NowMs());
+      const int wait = decoder.MsUntilResolved(terminal::MonotonicMs());
       pollfd p{fd, POLLIN, 0};
       const int r = poll(&p, 1, wait);
       if (r < 0) {
@@ -56,7 +46,7 @@ struct TerminalConsole::Input {
       if (r == 0) return true;  // the decoder may now resolve what pends
       const ssize_t n = read(fd, &byte, 1);
       if (n == 1) {
-        decoder.Feed(std::string_view(&byte, 1), NowMs());
+        decoder.Feed(std::string_view(&byte, 1), terminal::MonotonicMs());
         return true;
       }
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -77,7 +67,7 @@ struct TerminalConsole::Input {
     for (;;) {
       terminal::InputEvent event;
       // Once the input has ended nothing more can complete a sequence.
-      if (decoder.Next(event, ended ? NowMs() + 60000 : NowMs())) {
+      if (decoder.Next(event, ended ? terminal::MonotonicMs() + 60000 : terminal::MonotonicMs())) {
         if (event.type != terminal::InputEvent::Type::kKey) continue;
         const platform::KeyStroke key = event.key;
         if (key.ch == 0) {

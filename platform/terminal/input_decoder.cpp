@@ -1,5 +1,7 @@
 #include "platform/terminal/input_decoder.h"
 
+#include <time.h>
+
 #include <optional>
 
 #include "platform/cp437.h"
@@ -184,6 +186,12 @@ void InputDecoder::Decode(bool timedOut) {
     if (step.event) ready_.push_back(*step.event);
   }
   pending_.erase(0, pos);
+}
+
+std::uint64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
 }  // namespace zor::platform::terminal

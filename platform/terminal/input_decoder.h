@@ -46,4 +46,7 @@ class InputDecoder {
   MouseTracker mouse_;
 };
 
+// Milliseconds of the monotonic clock, the time base of the decoder's waits.
+std::uint64_t MonotonicMs();
+
 }  // namespace zor::platform::terminal

@@ -28,12 +28,6 @@ constexpr std::size_t kMaxQueuedKeys = 4096;
 
 }  // namespace
 
-std::uint64_t MonotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-}
-
 namespace {
 Renderer RendererFor(const TerminalCaps& caps) {
   const ColourMode mode = DetectColourMode(caps.colours, caps.known);

@@ -74,7 +74,4 @@ class TerminalBackend final : public Backend {
   CursorState shownCursor_;
 };
 
-// Milliseconds of the monotonic clock.
-std::uint64_t MonotonicMs();
-
 }  // namespace zor::platform::terminal

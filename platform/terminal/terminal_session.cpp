@@ -1,13 +1,13 @@
 #include "platform/terminal/terminal_session.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/terminal/input_decoder.h"
 #include "platform/terminal/raw_mode.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -26,12 +26,6 @@ void WriteAll(int fd, std::string_view bytes) {
     if (w <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(w));
   }
-}
-
-long NowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
 void CloseAtExit() { CloseSession({}); }
@@ -70,12 +64,12 @@ int SessionInFd() { return inFd; }
 int SessionOutFd() { return outFd; }
 
 void DrainUntilCursorReport(int fd, int timeoutMs) {
-  const long deadline = NowMs() + timeoutMs;
+  const auto deadline = static_cast<long>(MonotonicMs()) + timeoutMs;
   // State of the search for ESC [ digits ; digits R.
   int state = 0;
   char buf[256];
   for (;;) {
-    const long left = deadline - NowMs();
+    const long left = deadline - static_cast<long>(MonotonicMs());
     if (left <= 0) return;
     pollfd p{fd, POLLIN, 0};
     const int rc = poll(&p, 1, static_cast<int>(left));
