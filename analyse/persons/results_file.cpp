@@ -15,7 +15,9 @@ using namespace zor::literals;
 
 namespace {
 
-enum class Load { kRead, kMissing, kUnreadable };
+// kNotOpened: there, but it cannot be opened as a file (no permission, a
+// directory); kReadError: opened, but reading it failed.
+enum class Load { kRead, kMissing, kNotOpened, kReadError };
 
 // The whole file; a file that is not there is told apart from one that
 // cannot be read.
@@ -24,7 +26,8 @@ Load LoadFile(std::string_view name, std::string& bytes) {
   const platform::FileResult r = platform::ReadWholeFile(name, bytes);
   if (r.ok()) return Load::kRead;
   bytes.clear();
-  return r.error == ENOENT ? Load::kMissing : Load::kUnreadable;
+  if (r.error == ENOENT) return Load::kMissing;
+  return r.error == EIO ? Load::kReadError : Load::kNotOpened;
 }
 
 bool Replace(std::string_view name, std::string_view bytes) { return platform::ReplaceFile(name, bytes).ok(); }
@@ -98,7 +101,10 @@ void AppendPerson(PersonRecord& person) {
 
   std::string bytes;
   const Load load = LoadFile(kPersonFileName, bytes);
-  if (load == Load::kUnreadable) common::FatalFileError(PersonsWriteError());
+  // A register that is there but cannot be opened is never created anew
+  // over the old one.
+  if (load == Load::kNotOpened) common::FatalFileError(PersonsCreateError());
+  if (load == Load::kReadError) common::FatalFileError(PersonsWriteError());
   if (const std::int32_t unused = UnusedIdentifier(id, bytes); unused != id) {
     id = unused;
     Replace(kIdCounterFileName, WriteIdCounter(id + 1));  // a hint again: not reported
@@ -153,7 +159,10 @@ std::int32_t FindOpenRun(std::int32_t personId, ResultRecord& run) {
 void InsertNewRun(const ResultRecord& run) {
   std::string old;
   const Load load = LoadFile(kResultsFileName, old);
-  if (load == Load::kUnreadable) common::FatalFileError(ResultsReadError());
+  // A file that is there but cannot be opened is never created anew over
+  // the runs it holds.
+  if (load == Load::kNotOpened) common::FatalFileError(ResultsCreateError());
+  if (load == Load::kReadError) common::FatalFileError(ResultsReadError());
   // The older runs follow byte for byte; a partial record at the end was
   // never a run and is left behind.
   std::string bytes = WriteResultRecord(run);
@@ -166,7 +175,7 @@ void InsertNewRun(const ResultRecord& run) {
 void RewriteRun(std::int32_t position, const ResultRecord& run) {
   std::string bytes;
   const Load load = LoadFile(kResultsFileName, bytes);
-  if (load == Load::kUnreadable) common::FatalFileError(ResultsWriteError());
+  if (load == Load::kNotOpened || load == Load::kReadError) common::FatalFileError(ResultsWriteError());
   if (position < 0) common::FatalFileError(ResultsWriteError());
   const std::size_t at = static_cast<std::size_t>(position) * kResultRecordSize;
   // The run may stand at the end of the whole records, not beyond them.

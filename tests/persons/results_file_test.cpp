@@ -129,13 +129,14 @@ TEST_F(DataFiles, AppendErrorsStopWithTheirMessages) {
     EXPECT_EQ(TempDir::ReadFile("PROBAND.DAT"), old);
   }
   {
-    SCOPED_TRACE("register cannot be read");
+    SCOPED_TRACE("register there but cannot be opened: never created anew");
     platform::SetFileFaultHook({});
     std::filesystem::remove("PROBAND.DAT");
     std::filesystem::create_directory("PROBAND.DAT");
     PersonRecord p = Person("B", "b", 0);
     EXPECT_TRUE(StoppedWith(RunGuarded([&] { AppendPerson(p); }),
-                            "Fehler beim Schreiben in Datei PROBAND.DAT"_cp));
+                            "Datei PROBAND.DAT kann nicht erzeugt werden."_cp));
+    EXPECT_TRUE(std::filesystem::is_directory("PROBAND.DAT"));
   }
 }
 
@@ -320,10 +321,13 @@ TEST_F(DataFiles, ResultsWriteErrorsStopWithTheirMessages) {
   }
 }
 
-TEST_F(DataFiles, UnreadableResultsFileStopsTheInsert) {
+TEST_F(DataFiles, ResultsFileThatCannotBeOpenedIsNeverCreatedAnew) {
   std::filesystem::create_directory("RESULTS.DAT");
   EXPECT_TRUE(StoppedWith(RunGuarded([] { InsertNewRun(MakeRun(1, 1, false)); }),
-                          "Fehler beim Lesen der Datei \\RESULT.DAT"_cp));
+                          "Kann Datei \\RESULT.DAT nicht erzeugen."_cp));
+  EXPECT_TRUE(StoppedWith(RunGuarded([] { RewriteRun(0, MakeRun(1, 1, true)); }),
+                          "Fehler beim Schreiben der Datei \\RESULT.DAT"_cp));
+  EXPECT_TRUE(std::filesystem::is_directory("RESULTS.DAT"));
   std::vector<ResultRecord> runs;
   EXPECT_FALSE(ReadResults(runs));
   EXPECT_EQ(CountCompletedRuns(1), (std::array<int, 6>{}));
