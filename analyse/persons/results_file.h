@@ -24,7 +24,9 @@ std::int32_t NextPersonId();
 
 // Gives the person a fresh identifier (the counter is advanced first, so a
 // failed append still uses it up) and appends the record to PROBAND.DAT.
-// A partial record left at the end of the file is cut off first.
+// Where the counter gives an identifier that a registered person already
+// has, the person gets the first free one after the highest instead. A
+// partial record left at the end of the file is cut off first.
 void AppendPerson(PersonRecord& person);
 
 // Every whole record of PROBAND.DAT in file order; false when the file cannot
