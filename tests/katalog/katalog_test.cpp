@@ -151,6 +151,18 @@ TEST(Katalog, ProgramDescriptionAndBackIntoTheSamePullDown) {
   EXPECT_EQ(platform::ReadCell(1, 1).attr, 0x0F);
 }
 
+TEST(Katalog, WithoutAMouseEverythingWorksFromTheKeyboard) {
+  TempDir dir;
+  TempDir::WriteFile("KATALOG.DAT", Catalog(294));
+  HeadlessBackend s;
+  s.SetMousePresent(false);
+  s.Extended(ui::AltLetterScan('K')).Type("h").Type("m")
+      .ExpectRow(2, " Mixgläser ").ExpectAt(2, 4, "Katalogzeile 235 ").Esc()
+      .ExpectAt(4, 10, " Mixgläser ").Esc().Esc().Enter();
+  EXPECT_EQ(RunKatalog(s), 0);
+  EXPECT_FALSE(s.MouseCursorVisible());
+}
+
 TEST(Katalog, EscOnTheBarOpensEndeAndEscThereGoesBack) {
   TempDir dir;
   TempDir::WriteFile("KATALOG.DAT", Catalog(294));
