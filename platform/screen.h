@@ -40,7 +40,8 @@ void SetTextWindow(int x1, int y1, int x2, int y2);
 void ResetTextWindow();  // 1,1 – 80,25
 
 // Cursor position in screen coordinates (the CRT's window-relative GotoXY is
-// not used by the programs). Positions are clamped into the text window.
+// not used by the programs). A position outside the text window is ignored,
+// as the CRT ignores it: the cursor stays where it was.
 void GotoXY(int col, int row);
 int WhereX();
 int WhereY();

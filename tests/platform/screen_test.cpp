@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zor::platform {
 namespace {
 
@@ -56,6 +58,49 @@ TEST_F(ScreenTest, ClearUsesCurrentAttributeAndOffScreenIsIgnored) {
   SetTextWindow(1, 1, 81, 25);
   GotoXY(81, 25);
   EXPECT_EQ(WhereX(), 81);
+}
+
+// Output in a small window wraps, scrolls and clears inside it only.
+TEST_F(ScreenTest, TextWindowKeepsOutputInside) {
+  SetTextAttr(0x07);
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kColumns; ++col) WriteCell(col, row, Cell{'.', 0x07});
+  SetTextWindow(10, 5, 13, 6);
+  SetTextAttr(0x1E);
+  ClearScreen();
+  EXPECT_EQ(WhereX(), 10);
+  EXPECT_EQ(WhereY(), 5);
+  WriteText("abcdefghij");  // 4 + 4 + 2: the first row scrolls out
+  EXPECT_EQ(ReadCell(10, 5), (Cell{'e', 0x1E}));
+  EXPECT_EQ(ReadCell(13, 5).ch, 'h');
+  EXPECT_EQ(ReadCell(10, 6).ch, 'i');
+  EXPECT_EQ(ReadCell(12, 6), (Cell{' ', 0x1E})) << "the new row is blank in the current attribute";
+  EXPECT_EQ(WhereX(), 12);
+  EXPECT_EQ(WhereY(), 6);
+  // Nothing outside the window changed.
+  for (const auto& [col, row] : {std::pair{9, 5}, {14, 5}, {10, 4}, {10, 7}, {1, 1}, {80, 25}})
+    EXPECT_EQ(ReadCell(col, row), (Cell{'.', 0x07})) << col << "," << row;
+  // A position outside the window is ignored.
+  GotoXY(20, 5);
+  EXPECT_EQ(WhereX(), 12);
+  GotoXY(11, 5);
+  EXPECT_EQ(WhereX(), 11);
+  WriteText("\r");
+  EXPECT_EQ(WhereX(), 10);
+}
+
+TEST_F(ScreenTest, CursorShapeAndVisibility) {
+  SetCursorShape(6, 7);
+  EXPECT_TRUE(CursorVisible());
+  EXPECT_EQ(CursorShapeStart(), 6);
+  EXPECT_EQ(CursorShapeEnd(), 7);
+  SetCursorShape(0x20, 0);  // start bit 5: the BIOS way of hiding it
+  EXPECT_FALSE(CursorVisible());
+  SetCursorVisible(true);
+  EXPECT_TRUE(CursorVisible());
+  const auto before = ScreenGeneration();
+  SetCursorVisible(false);
+  EXPECT_GT(ScreenGeneration(), before) << "a backend must learn of the change";
 }
 
 }  // namespace
