@@ -72,9 +72,11 @@ class TmuxSession {
   TmuxSession(const std::string& command, const std::filesystem::path& dir, int cols = 80, int rows = 25) {
     static std::atomic<int> counter{0};
     socket_ = "zor-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    Cmd("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
+    // remain-on-exit is set before the session starts, so that even a program
+    // that ends at once leaves its pane (and the server) behind.
+    Cmd("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; new-session -d -x " +
+        std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
         ShellQuote("cd " + ShellQuote(dir.string()) + " && exec " + command));
-    Cmd("set-option -t t remain-on-exit on");
   }
   ~TmuxSession() { Cmd("kill-server"); }
   TmuxSession(const TmuxSession&) = delete;
