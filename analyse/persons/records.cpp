@@ -41,22 +41,10 @@ using platform::PutU8;
 
 ResultRecord FreshResult() { return ResultRecord{}; }
 
-std::string ReadText(std::string_view bytes, std::size_t offset, std::size_t capacity) {
-  const std::size_t length = std::min<std::size_t>(GetU8(bytes, offset), capacity);
-  return std::string(bytes.substr(offset + 1, length));
-}
-
-void WriteText(std::string& bytes, std::size_t offset, std::size_t capacity, std::string_view text) {
-  const std::size_t length = std::min(text.size(), capacity);
-  bytes[offset] = static_cast<char>(length);
-  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1), capacity, '\0');
-  std::copy_n(text.begin(), length, bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1));
-}
-
 bool ReadPersonRecord(std::string_view bytes, PersonRecord& person) {
   if (bytes.size() < kPersonRecordSize) return false;
-  person.Name = ReadText(bytes, kPersonName, kNameCapacity);
-  person.Vorname = ReadText(bytes, kPersonVorname, kNameCapacity);
+  person.Name = platform::GetLengthPrefixed(bytes, kPersonName, kNameCapacity);
+  person.Vorname = platform::GetLengthPrefixed(bytes, kPersonVorname, kNameCapacity);
   person.BirthDay = GetI16(bytes, kPersonBirthDay);
   person.BirthMonth = GetI16(bytes, kPersonBirthMonth);
   person.BirthYear = GetI16(bytes, kPersonBirthYear);
@@ -67,8 +55,8 @@ bool ReadPersonRecord(std::string_view bytes, PersonRecord& person) {
 
 std::string WritePersonRecord(const PersonRecord& person) {
   std::string bytes(kPersonRecordSize, '\0');
-  WriteText(bytes, kPersonName, kNameCapacity, person.Name);
-  WriteText(bytes, kPersonVorname, kNameCapacity, person.Vorname);
+  platform::PutLengthPrefixed(bytes, kPersonName, kNameCapacity, person.Name);
+  platform::PutLengthPrefixed(bytes, kPersonVorname, kNameCapacity, person.Vorname);
   PutI16(bytes, kPersonBirthDay, person.BirthDay);
   PutI16(bytes, kPersonBirthMonth, person.BirthMonth);
   PutI16(bytes, kPersonBirthYear, person.BirthYear);
@@ -92,7 +80,7 @@ std::string WriteIdCounter(std::int32_t next) {
 bool ReadResultRecord(std::string_view bytes, ResultRecord& result) {
   if (bytes.size() < kResultRecordSize) return false;
   result.PersonId = GetI32(bytes, kResultPersonId);
-  result.Password = ReadText(bytes, kResultPassword, kPasswordCapacity);
+  result.Password = platform::GetLengthPrefixed(bytes, kResultPassword, kPasswordCapacity);
   result.Completed = GetU8(bytes, kResultCompleted) != 0;
   result.StartTime = GetU32(bytes, kResultStartTime);
   result.EndTime = GetU32(bytes, kResultEndTime);
@@ -110,7 +98,7 @@ bool ReadResultRecord(std::string_view bytes, ResultRecord& result) {
 std::string WriteResultRecord(const ResultRecord& result) {
   std::string bytes(kResultRecordSize, '\0');
   PutI32(bytes, kResultPersonId, result.PersonId);
-  WriteText(bytes, kResultPassword, kPasswordCapacity, result.Password);
+  platform::PutLengthPrefixed(bytes, kResultPassword, kPasswordCapacity, result.Password);
   PutU8(bytes, kResultCompleted, result.Completed ? 1 : 0);
   PutU32(bytes, kResultStartTime, result.StartTime);
   PutU32(bytes, kResultEndTime, result.EndTime);
@@ -122,7 +110,7 @@ std::string WriteResultRecord(const ResultRecord& result) {
   // Always the full 255 states; a shorter text in memory is filled with "X".
   std::string answers = result.Answers.substr(0, kAnswersLength);
   answers.resize(kAnswersLength, static_cast<char>(kNotAnswered));
-  WriteText(bytes, kResultAnswers, kAnswersLength, answers);
+  platform::PutLengthPrefixed(bytes, kResultAnswers, kAnswersLength, answers);
   return bytes;
 }
 

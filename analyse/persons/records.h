@@ -73,16 +73,6 @@ ResultRecord FreshResult();
 // Index of a scale letter 'A'..'Z' in Score/MaxScore.
 constexpr std::size_t ScaleIndex(char letter) { return static_cast<std::size_t>(letter - 'A'); }
 
-// --- length-prefixed texts ----------------------------------------------------
-
-// A text field of the given capacity at offset (1 + capacity bytes). A length
-// byte above the capacity is cut to the capacity: the reader never looks
-// past the field.
-std::string ReadText(std::string_view bytes, std::size_t offset, std::size_t capacity);
-// Writes the length byte and the text, cut to the capacity; the unused rest
-// of the field is zero.
-void WriteText(std::string& bytes, std::size_t offset, std::size_t capacity, std::string_view text);
-
 // --- the records --------------------------------------------------------------
 // Read… takes exactly one record's bytes (the size above); a shorter buffer
 // is a damaged record and gives false, leaving the record untouched.

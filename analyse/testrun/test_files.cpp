@@ -33,18 +33,6 @@ namespace {
 using platform::GetI16;
 using platform::PutI16;
 
-std::string GetText(std::string_view b, std::size_t at, std::size_t capacity) {
-  std::size_t length = static_cast<std::uint8_t>(b[at]);
-  if (length > capacity) length = capacity;
-  return std::string(b.substr(at + 1, length));
-}
-
-void PutText(std::string& b, std::size_t at, std::size_t capacity, std::string_view text) {
-  const std::size_t length = text.size() > capacity ? capacity : text.size();
-  b[at] = static_cast<char>(length);
-  b.replace(at + 1, length, text.substr(0, length));
-}
-
 // The bytes of a text field behind its (cut) length.
 bool TextPaddingZero(std::string_view b, std::size_t at, std::size_t capacity) {
   std::size_t length = static_cast<std::uint8_t>(b[at]);
@@ -71,14 +59,14 @@ bool ReadQuestionRecord(std::string_view bytes, QuestionRecord& rec) {
   if (r.kind == 0) {
     r.number = GetI16(bytes, layout::kQNumber);
     r.AnswerSetId = GetI16(bytes, layout::kQAnswerSet);
-    r.textMale = GetText(bytes, layout::kQTextMale, kQuestionTextCapacity);
-    r.textFemale = GetText(bytes, layout::kQTextFemale, kQuestionTextCapacity);
+    r.textMale = platform::GetLengthPrefixed(bytes, layout::kQTextMale, kQuestionTextCapacity);
+    r.textFemale = platform::GetLengthPrefixed(bytes, layout::kQTextFemale, kQuestionTextCapacity);
     r.ConditionScale = static_cast<std::uint8_t>(bytes[layout::kQCondition]);
     for (int i = 0; i < kScales; ++i) {
       r.Weight[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(bytes[layout::kQWeights + static_cast<std::size_t>(i)]);
     }
   } else {
-    r.topic = GetText(bytes, layout::kTTopic, kTopicCapacity);
+    r.topic = platform::GetLengthPrefixed(bytes, layout::kTTopic, kTopicCapacity);
     r.firstQuestion = GetI16(bytes, layout::kTFirst);
     r.count = GetI16(bytes, layout::kTCount);
   }
@@ -92,14 +80,14 @@ std::string WriteQuestionRecord(const QuestionRecord& rec) {
   if (rec.kind == 0) {
     PutI16(b, layout::kQNumber, rec.number);
     PutI16(b, layout::kQAnswerSet, rec.AnswerSetId);
-    PutText(b, layout::kQTextMale, kQuestionTextCapacity, rec.textMale);
-    PutText(b, layout::kQTextFemale, kQuestionTextCapacity, rec.textFemale);
+    platform::PutLengthPrefixed(b, layout::kQTextMale, kQuestionTextCapacity, rec.textMale);
+    platform::PutLengthPrefixed(b, layout::kQTextFemale, kQuestionTextCapacity, rec.textFemale);
     b[layout::kQCondition] = static_cast<char>(rec.ConditionScale);
     for (int i = 0; i < kScales; ++i) {
       b[layout::kQWeights + static_cast<std::size_t>(i)] = static_cast<char>(rec.Weight[static_cast<std::size_t>(i)]);
     }
   } else {
-    PutText(b, layout::kTTopic, kTopicCapacity, rec.topic);
+    platform::PutLengthPrefixed(b, layout::kTTopic, kTopicCapacity, rec.topic);
     PutI16(b, layout::kTFirst, rec.firstQuestion);
     PutI16(b, layout::kTCount, rec.count);
   }
@@ -112,9 +100,9 @@ bool ReadAnswerSetRecord(std::string_view bytes, AnswerSetRecord& rec) {
   r.id = GetI16(bytes, layout::kAId);
   r.count = GetI16(bytes, layout::kACount);
   r.maximum = GetI16(bytes, layout::kAMaximum);
-  r.caption = GetText(bytes, layout::kACaption, kCaptionCapacity);
+  r.caption = platform::GetLengthPrefixed(bytes, layout::kACaption, kCaptionCapacity);
   for (int i = 1; i <= kMaxAnswers; ++i) {
-    r.text[static_cast<std::size_t>(i - 1)] = GetText(bytes, layout::AnswerText(i), kAnswerTextCapacity);
+    r.text[static_cast<std::size_t>(i - 1)] = platform::GetLengthPrefixed(bytes, layout::AnswerText(i), kAnswerTextCapacity);
     r.value[static_cast<std::size_t>(i - 1)] = GetI16(bytes, layout::AnswerValue(i));
   }
   rec = std::move(r);
@@ -126,9 +114,9 @@ std::string WriteAnswerSetRecord(const AnswerSetRecord& rec) {
   PutI16(b, layout::kAId, rec.id);
   PutI16(b, layout::kACount, rec.count);
   PutI16(b, layout::kAMaximum, rec.maximum);
-  PutText(b, layout::kACaption, kCaptionCapacity, rec.caption);
+  platform::PutLengthPrefixed(b, layout::kACaption, kCaptionCapacity, rec.caption);
   for (int i = 1; i <= kMaxAnswers; ++i) {
-    PutText(b, layout::AnswerText(i), kAnswerTextCapacity, rec.text[static_cast<std::size_t>(i - 1)]);
+    platform::PutLengthPrefixed(b, layout::AnswerText(i), kAnswerTextCapacity, rec.text[static_cast<std::size_t>(i - 1)]);
     PutI16(b, layout::AnswerValue(i), rec.value[static_cast<std::size_t>(i - 1)]);
   }
   return b;

@@ -19,5 +19,16 @@ TEST(LittleEndian, NumbersAtOffsets) {
   EXPECT_EQ(GetI32(std::string("\xFF\xFF\xFF\xFF", 4), 0), -1);
 }
 
+TEST(LengthPrefixed, CutToTheCapacityOnBothWays) {
+  std::string field(1 + 5, 'x');
+  PutLengthPrefixed(field, 0, 5, "Größe_long");
+  EXPECT_EQ(field, std::string("\x05Gr\xC3\xB6\xC3", 6)) << "cut to 5 bytes";
+  PutLengthPrefixed(field, 0, 5, "ab");
+  EXPECT_EQ(field, std::string("\x02" "ab\0\0\0", 6)) << "rest of the field is zero";
+  EXPECT_EQ(GetLengthPrefixed(field, 0, 5), "ab");
+  field[0] = static_cast<char>(200);  // damaged length byte
+  EXPECT_EQ(GetLengthPrefixed(field + "yyyy", 0, 5), std::string("ab\0\0\0", 5));
+}
+
 }  // namespace
 }  // namespace zor::platform
