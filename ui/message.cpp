@@ -16,7 +16,9 @@ using namespace zor::literals;
 namespace {
 
 constexpr int kOkayMenu = -2;
+#ifndef ZOR_UI_KATALOG
 constexpr int kYesNoMenu = -4;
+#endif
 
 struct Layout {
   int c = 0;

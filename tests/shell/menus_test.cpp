@@ -20,7 +20,7 @@ namespace {
 using platform::headless::HeadlessBackend;
 
 constexpr std::uint8_t kAltP = 25, kAltT = 20, kAltS = 31, kAltO = 24, kAltH = 35;
-constexpr std::uint8_t kUp = 72, kDown = 80, kRight = 77;
+constexpr std::uint8_t kUp = 72, kRight = 77;
 
 // Rows 2–25 (the bar keeps the chosen title highlighted).
 bool BelowBarEqual(const platform::CellBuffer& a, const platform::CellBuffer& b) {
@@ -272,7 +272,11 @@ TEST(MainMenu, EveryItemShowsItsHotkeyWhereTheMenuTableHasIt) {
         {" Die Testdurchführung ", 6, 4}}},
   };
   for (const auto& menu : menus) {
-    for (const auto& [text, hotkeyPos, number] : menu.items) {
+    for (const auto& item : menu.items) {
+      // Plain copies: lambdas below may not capture structured bindings in every compiler.
+      const std::string text = std::get<0>(item);
+      const int hotkeyPos = std::get<1>(item);
+      const int number = std::get<2>(item);
       const std::string cp = platform::Utf8ToCp437(text);
       const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(cp[hotkeyPos - 1])));
       HeadlessBackend session;
