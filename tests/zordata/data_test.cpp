@@ -60,6 +60,26 @@ TEST(Content, KatalogCompiles) {
   EXPECT_TRUE(r.notes.empty());
 }
 
+std::string TopicText(const std::vector<HelpTopic>& topics, int context) {
+  std::string text;
+  for (const HelpTopic& t : topics) {
+    if (t.context != context) continue;
+    for (const std::string& line : t.lines) text += line + "\n";
+  }
+  return text;
+}
+
+// The help says what the screens do: after a message about a missing entry the
+// form starts again at its first field, and the form screens keep the main
+// menu's hint on the bottom row, so the hint is not there "always".
+TEST(Content, AnalyseHelpDescribesTheFormAsItBehaves) {
+  TempDir dir;
+  const std::vector<HelpTopic> topics = CompiledTopics("zor_help.yaml", "ZOR_HELP");
+  EXPECT_NE(TopicText(topics, 900).find("beginnt wieder beim Feld \"Name\""), std::string::npos)
+      << TopicText(topics, 900);
+  EXPECT_EQ(TopicText(topics, 11).find("stets"), std::string::npos) << TopicText(topics, 11);
+}
+
 // Any cut or damaged copy of the shipped files is read without a crash.
 TEST(Content, DecodersSurviveDamagedCopies) {
   TempDir dir;
