@@ -144,6 +144,9 @@ void TerminalBackend::ReadInput() {
 void TerminalBackend::TakeEvents() {
   InputEvent e;
   while (decoder_.Next(e, MonotonicMs())) {
+    // While the window is too small the user sees only the notice, not what a
+    // key or a click would act on (an answer, a question box): it is dropped.
+    if (tooSmall_) continue;
     if (e.type == InputEvent::Type::kKey) {
       if (keys_.size() < kMaxQueuedKeys) keys_.push_back(e.key);
       continue;

@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -181,11 +183,14 @@ TEST_F(ProbeInTmux, TooSmallWindowGetsANoticeUntilItIsLargeEnough) {
   tmux_->Resize(60, 20);
   EXPECT_TRUE(ScreenShows("Das Fenster ist zu klein")) << Screen();
   EXPECT_TRUE(ScreenShows("(jetzt 60 × 20)")) << Screen();
-  Keys({"Up"});  // the program goes on underneath
+  Keys({"Up"});  // unseen: must not act on the hidden screen
   tmux_->Resize(80, 25);
   EXPECT_TRUE(ScreenShows("Probe bereit")) << Screen();
-  EXPECT_TRUE(ScreenShows("Taste 0 72")) << Screen();
   EXPECT_TRUE(ScreenShows("Statuszeile")) << Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(Screen().find("Taste 0 72"), std::string::npos) << "a key typed behind the notice reached the program";
+  Keys({"Down"});
+  EXPECT_TRUE(ScreenShows("Taste 0 80")) << Screen();
 }
 
 // A larger window keeps the 80×25 screen in its top left corner; a click
