@@ -181,12 +181,7 @@ int CompileHelp(const std::string& sourcePath, const std::string& outDir, const 
                 bool strict, std::ostream& err) {
   Diagnostics diag(sourcePath, err);
   std::vector<HelpTopic> topics;
-  const bool ok = ReadHelpSource(sourcePath, topics, diag);
-  if (!ok || (strict && diag.Warnings() > 0)) {
-    err << sourcePath << ": nichts geschrieben (" << diag.Errors() << " Fehler, "
-        << diag.Warnings() << " Warnungen)\n";
-    return 1;
-  }
+  if (!SourceAccepted(ReadHelpSource(sourcePath, topics, diag), diag, strict, err)) return 1;
   std::string hix;
   std::string hlp;
   EncodeHelpFiles(topics, hix, hlp);
@@ -200,14 +195,7 @@ int DecompileHelp(const std::string& dir, const std::string& base, const std::st
   const std::string stem = dir + "/" + base;
   std::string hix;
   std::string hlp;
-  if (!ReadFileBytes(stem + ".HIX", hix)) {
-    err << stem << ".HIX: Datei nicht lesbar\n";
-    return 1;
-  }
-  if (!ReadFileBytes(stem + ".HLP", hlp)) {
-    err << stem << ".HLP: Datei nicht lesbar\n";
-    return 1;
-  }
+  if (!ReadInput(stem + ".HIX", hix, err) || !ReadInput(stem + ".HLP", hlp, err)) return 1;
   const HelpDecodeResult decoded = DecodeHelpFiles(hix, hlp);
   for (const std::string& e : decoded.errors) err << stem << ".HIX: " << e << '\n';
   if (!decoded.errors.empty()) return 1;

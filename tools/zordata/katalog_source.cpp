@@ -106,19 +106,13 @@ std::string WriteKatalogSource(const std::vector<KatalogBlock>& blocks) {
 int CompileKatalog(const std::string& sourcePath, const std::string& outDir, std::ostream& err) {
   Diagnostics diag(sourcePath, err);
   std::vector<KatalogBlock> blocks;
-  if (!ReadKatalogSource(sourcePath, blocks, diag)) {
-    err << sourcePath << ": nichts geschrieben (" << diag.Errors() << " Fehler)\n";
-    return 1;
-  }
+  if (!SourceAccepted(ReadKatalogSource(sourcePath, blocks, diag), diag, false, err)) return 1;
   return WriteOutput(outDir + "/KATALOG.DAT", EncodeKatalog(blocks), err);
 }
 
 int DecompileKatalog(const std::string& katalogPath, const std::string& outPath, std::ostream& err) {
   std::string bytes;
-  if (!ReadFileBytes(katalogPath, bytes)) {
-    err << katalogPath << ": Datei nicht lesbar\n";
-    return 1;
-  }
+  if (!ReadInput(katalogPath, bytes, err)) return 1;
   const KatalogDecodeResult decoded = DecodeKatalog(bytes);
   for (const std::string& e : decoded.errors) err << katalogPath << ": " << e << '\n';
   if (!decoded.errors.empty()) return 1;

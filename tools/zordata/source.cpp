@@ -269,4 +269,17 @@ int WriteOutput(const std::string& path, std::string_view bytes, std::ostream& e
   return 1;
 }
 
+bool ReadInput(const std::string& path, std::string& bytes, std::ostream& err) {
+  if (ReadFileBytes(path, bytes)) return true;
+  err << path << ": Datei nicht lesbar\n";
+  return false;
+}
+
+bool SourceAccepted(bool read, const Diagnostics& diag, bool strict, std::ostream& err) {
+  if (read && diag.Errors() == 0 && !(strict && diag.Warnings() > 0)) return true;
+  err << diag.File() << ": nichts geschrieben (" << diag.Errors() << " Fehler, " << diag.Warnings()
+      << " Warnungen)\n";
+  return false;
+}
+
 }  // namespace zor::zordata

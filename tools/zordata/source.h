@@ -89,5 +89,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);
 // WriteFileReplacing for a command: 0, or 1 after the message on err.
 int WriteOutput(const std::string& path, std::string_view bytes, std::ostream& err);
+// ReadFileBytes for a command: false after the message on err.
+bool ReadInput(const std::string& path, std::string& bytes, std::ostream& err);
+// Whether a source that was read (`read`: no error stopped it) may be
+// compiled: no errors, and with `strict` no warnings either. Otherwise says on
+// err that nothing was written.
+bool SourceAccepted(bool read, const Diagnostics& diag, bool strict, std::ostream& err);
 
 }  // namespace zor::zordata

@@ -526,48 +526,27 @@ TestDecodeResult DecodeTestFiles(const std::string& code, const std::string& que
 int CompileTest(const std::string& sourcePath, const std::string& outDir, bool strict, std::ostream& err) {
   Diagnostics diag(sourcePath, err);
   TestSource test;
-  const bool ok = ReadTestSource(sourcePath, test, diag);
-  if (!ok || (strict && diag.Warnings() > 0)) {
-    err << sourcePath << ": nichts geschrieben (" << diag.Errors() << " Fehler, " << diag.Warnings()
-        << " Warnungen)\n";
-    return 1;
-  }
+  if (!SourceAccepted(ReadTestSource(sourcePath, test, diag), diag, strict, err)) return 1;
   std::string f;
   std::string a;
   EncodeTestFiles(test, f, a);
-  std::string error;
   const std::string stem = outDir + "/" + test.code;
-  if (!WriteFileReplacing(stem + ".F", f, error) || !WriteFileReplacing(stem + ".A", a, error)) {
-    err << "zordata: " << error << '\n';
-    return 1;
-  }
-  return 0;
+  if (WriteOutput(stem + ".F", f, err) != 0) return 1;
+  return WriteOutput(stem + ".A", a, err);
 }
 
 int DecompileTest(const std::string& dir, const std::string& code, const std::string& outPath, std::ostream& err) {
   const std::string stem = dir + "/" + code;
   std::string f;
   std::string a;
-  if (!ReadFileBytes(stem + ".F", f)) {
-    err << stem << ".F: Datei nicht lesbar\n";
-    return 1;
-  }
-  if (!ReadFileBytes(stem + ".A", a)) {
-    err << stem << ".A: Datei nicht lesbar\n";
-    return 1;
-  }
+  if (!ReadInput(stem + ".F", f, err) || !ReadInput(stem + ".A", a, err)) return 1;
   const TestDecodeResult decoded = DecodeTestFiles(code, f, a);
   for (const std::string& e : decoded.errors) err << dir << "/" << e << '\n';
   if (!decoded.errors.empty()) return 1;
   for (const std::string& n : decoded.notes) err << dir << "/" << n << " (Hinweis)\n";
   const std::string yaml =
       WriteTestSource(decoded.test, "Test " + code + ", zurückübersetzt aus " + code + ".F und " + code + ".A");
-  std::string error;
-  if (!WriteFileReplacing(outPath, yaml, error)) {
-    err << "zordata: " << error << '\n';
-    return 1;
-  }
-  return 0;
+  return WriteOutput(outPath, yaml, err);
 }
 
 namespace {
