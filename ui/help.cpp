@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/little_endian.h"
 #include "platform/screen.h"
 #include "ui/internal.h"
@@ -40,7 +41,7 @@ std::string Base() { return HelpFileBase.substr(0, 79); }
 class RecordFile {
  public:
   RecordFile(const std::string& cp437Name, long recordSize) : size_(recordSize) {
-    file_ = std::fopen(platform::Cp437ToUtf8(cp437Name).c_str(), "rb");
+    file_ = std::fopen(platform::HostPath(cp437Name).c_str(), "rb");
   }
   ~RecordFile() {
     if (file_ != nullptr) std::fclose(file_);
