@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/devices.h"
 #include "platform/files.h"
+#include "platform/little_endian.h"
 #include "platform/sound.h"
 #include "ui/input_line.h"
 #include "ui/message.h"
@@ -123,12 +124,8 @@ void ClosePrinter() {
 }
 
 std::string PackPrinterSettings() {
-  std::string record;
-  record.reserve(kPrinterSettingsSize);
-  const std::string_view target = std::string_view(PrinterTarget).substr(0, kPrinterTargetCapacity);
-  record += static_cast<char>(target.size());
-  record += target;
-  record.resize(kPrinterTargetCapacity + 1, '\0');
+  std::string record(kPrinterTargetCapacity + 1, '\0');
+  platform::PutLengthPrefixed(record, 0, kPrinterTargetCapacity, PrinterTarget);
   record += PackPrinterType(PrinterType);
   return record;
 }
@@ -138,10 +135,7 @@ int LoadPrinterSettings(std::string_view fileName) {
   const platform::FileResult r = platform::ReadWholeFile(fileName, bytes);
   if (!r.ok()) return r.error;
   if (bytes.size() < kPrinterSettingsSize) return 0;
-  // A length byte above the capacity takes the whole field and no more.
-  std::size_t length = static_cast<std::uint8_t>(bytes[0]);
-  if (length > kPrinterTargetCapacity) length = kPrinterTargetCapacity;
-  PrinterTarget = bytes.substr(1, length);
+  PrinterTarget = platform::GetLengthPrefixed(bytes, 0, kPrinterTargetCapacity);
   PrinterType = UnpackPrinterType(std::string_view(bytes).substr(kPrinterTargetCapacity + 1));
   return 0;
 }
