@@ -59,8 +59,8 @@ bool PrinterIsOpen() { return g_open; }
 int OpenPrinter() {
   if (g_open) return kPrinterOpened;
   if (PrinterTarget.empty()) {
-    ui::MessageOk("Es ist keine Druckerschnittstelle eingestellt.", "Druckvorgang wird abgebrochen.",
-                  "Bitte wählen Sie im Menü Optionen eine Schnittstelle."_cp);
+    ui::MessageOk("Es ist kein Druckerport eingestellt.", "Druckvorgang wird abgebrochen.",
+                  "Bitte wählen Sie im Menü \"Optionen\" einen Druckerport."_cp);
     return kPrinterFailed;
   }
   int error = 0;

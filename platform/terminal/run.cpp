@@ -20,7 +20,7 @@ int RunFullScreen(const std::function<int()>& program) {
   // this frame is never unwound.
   static TerminalBackend backend;
   if (!backend.Start()) {
-    std::fputs("Fehler: Das Terminal lässt sich nicht in den Vollbildmodus schalten.\n", stderr);
+    std::fputs("Fehler: Das Terminal läßt sich nicht in den Vollbildmodus schalten.\n", stderr);
     return 1;
   }
   InstallBackend(&backend);

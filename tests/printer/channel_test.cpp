@@ -308,7 +308,8 @@ TEST(PrinterChannel, EmptyTargetOpensNothingAndSaysSo) {
   TempDir dir;
   FakeChannel fake;
   HeadlessBackend s;
-  s.ExpectText("Es ist keine Druckerschnittstelle eingestellt.").ExpectText("Druckvorgang wird abgebrochen.").Enter();
+  s.ExpectText("Es ist kein Druckerport eingestellt.").ExpectText("Druckvorgang wird abgebrochen.")
+      .ExpectText("Bitte wählen Sie im Menü \"Optionen\" einen Druckerport.").Enter();
   RunPrinter(s, [&] {
     ResetPrinterSettings();
     SetPrinterTarget("");
