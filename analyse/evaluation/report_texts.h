@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "analyse/evaluation/report_records.h"
+
 namespace zor::evaluation {
 
-inline constexpr std::size_t kIndexRecordSize = 8;
-inline constexpr std::size_t kTextRecordSize = 67;
-inline constexpr std::size_t kTextPieceCapacity = 65;
 inline constexpr int kReportLineWidth = 65;
 
 // Loads <code>.I, opens <code>.W; a missing file stops the program.

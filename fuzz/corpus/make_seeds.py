@@ -68,6 +68,7 @@ def main():
     subprocess.run([zordata, "help", "compile", os.path.join(src, "help.yaml"), out, "HELP"], check=True)
     subprocess.run([zordata, "test", "compile", os.path.join(src, "test.yaml"), out], check=True)
     subprocess.run([zordata, "katalog", "compile", os.path.join(src, "katalog.yaml"), out], check=True)
+    subprocess.run([zordata, "report", "compile", os.path.join(src, "report.yaml"), out], check=True)
     read = lambda n: open(os.path.join(out, n), "rb").read()
     hix, hlp, f, a, kat = read("HELP.HIX"), read("HELP.HLP"), read("EXTINT.F"), read("EXTINT.A"), read("KATALOG.DAT")
 
@@ -121,6 +122,9 @@ def main():
     write("fuzz_zordata_help_files", "small", part(hix) + hlp)
     write("fuzz_zordata_katalog_file", "small", kat)
     write("fuzz_zordata_test_files", "small", b"\x00" + part(a) + f)
+    write("fuzz_zordata_report_source", "report", open(os.path.join(src, "report.yaml"), "rb").read())
+    write("fuzz_zordata_report_source", "errors", "code: EXTINT\nblocks:\n  - block: 0\n    text: \u201ex\n".encode())
+    write("fuzz_zordata_report_files", "small", part(read("EXTINT.I")) + read("EXTINT.W"))
 
 
 if __name__ == "__main__":
