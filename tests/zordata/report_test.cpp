@@ -82,7 +82,7 @@ blocks:
   ASSERT_EQ(c.text.size(), 4u * 67);
   const std::vector<Piece> expected = {
       {"Erster Absatz, zwei Zeilen, die eine werden.", true},
-      {std::string("Zweiter Absatz: Größe."_cp), false},
+      {platform::Utf8ToCp437("Zweiter Absatz: Größe."), false},
       {"Allein.", true},
       {"Ohne Ende.", false},
   };
