@@ -30,6 +30,7 @@ const std::vector<Questionnaire> kQuestionnaires = {
      {{'A', 22.0}, {'I', 23.3}, {'R', 20.7}, {'S', 22.0}, {'U', 15.3}, {'X', 23.3}, {'V', 19.3}}},
     {"tests/politik.yaml",
      {{'G', 25.0}, {'A', 25.0}, {'R', 15.0}, {'S', 26.0}, {'L', 23.0}, {'E', 26.0}, {'P', 24.0}}},
+    {"tests/feingef.yaml", {{'A', 17.0}, {'D', 19.0}, {'L', 19.0}, {'M', 17.0}, {'S', 21.0}}},
 };
 
 // Weight sign per letter of one "scales:" entry ("A -V" or {A: 1, V: -1}).

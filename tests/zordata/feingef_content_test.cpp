@@ -1,0 +1,98 @@
+// The Feingefühl questionnaire against what its report reads: the question
+// numbers, and for every question group of the report the letter it counts
+// on, the direction and the shared answer set. The groups are written out
+// here from the report's script, independently of the report code.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/zordata/test_source.h"
+
+namespace zor::zordata {
+namespace {
+
+const std::string kSource = std::string(ZOR_DATA_DIR) + "/tests/feingef.yaml";
+
+struct Section {
+  char letter;
+  std::vector<std::vector<int>> groups;  // the questions of one mean
+};
+
+const std::vector<Section> kReads = {
+    {'A', {{31, 52}, {22}, {66}, {106, 109}, {111}, {108, 137}}},
+    {'D', {{34}, {76}, {138}}},
+    {'L', {{38, 40, 44}, {118}, {56, 69}, {135}, {36}, {68}, {73}}},
+    {'M', {{2, 96, 98, 99}, {97}, {11}, {90}, {115, 133}, {43}}},
+    {'S', {{57, 58, 59}, {54}, {22, 26}, {3}, {9}, {143}, {16}}},
+};
+
+TestSource LoadFeingef() {
+  std::ostringstream messages;
+  Diagnostics diag(kSource, messages);
+  TestSource test;
+  EXPECT_TRUE(ReadTestSource(kSource, test, diag)) << messages.str();
+  EXPECT_EQ(diag.Warnings(), 0) << messages.str();
+  return test;
+}
+
+TEST(FeingefContent, HasQuestionsOneTo144InFileOrder) {
+  const TestSource test = LoadFeingef();
+  EXPECT_EQ(test.code, "FEINGEF");
+  std::vector<int> numbers;
+  for (const auto& rec : test.records) {
+    if (rec.IsQuestion()) numbers.push_back(rec.number);
+  }
+  ASSERT_EQ(numbers.size(), 144u);
+  for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i) + 1);
+  ASSERT_FALSE(test.records.empty());
+  EXPECT_FALSE(test.records.front().IsQuestion()) << "the test opens with a heading";
+}
+
+TEST(FeingefContent, EveryQuestionTheReportReadsCountsForwardOnItsSection) {
+  const TestSource test = LoadFeingef();
+  std::map<int, const testrun::QuestionRecord*> byNumber;
+  for (const auto& rec : test.records) {
+    if (rec.IsQuestion()) byNumber[rec.number] = &rec;
+  }
+  for (const Section& s : kReads) {
+    for (const auto& group : s.groups) {
+      const int set = byNumber.at(group.front())->AnswerSetId;
+      for (int n : group) {
+        ASSERT_TRUE(byNumber.count(n)) << n;
+        const testrun::QuestionRecord& q = *byNumber.at(n);
+        EXPECT_GT(q.Weight[static_cast<std::size_t>(s.letter - 'A')], 0) << "question " << n << " on " << s.letter;
+        EXPECT_FALSE(q.ConditionScale >= 'A' && q.ConditionScale <= 'Z') << "question " << n << " has a condition";
+        EXPECT_EQ(q.AnswerSetId, set) << "question " << n << " answers from another set than its group";
+      }
+    }
+  }
+}
+
+TEST(FeingefContent, QuestionsCountOnlyOnTheFiveLettersAndSetsRunFourToZero) {
+  const TestSource test = LoadFeingef();
+  for (const auto& rec : test.records) {
+    if (!rec.IsQuestion()) continue;
+    std::string letters;
+    for (int i = 0; i < 26; ++i) {
+      if (rec.Weight[static_cast<std::size_t>(i)] != 0) letters += static_cast<char>('A' + i);
+    }
+    // Question 22 is read by the Aggressivität and the Sensationslust sections.
+    if (rec.number == 22) {
+      EXPECT_EQ(letters, "AS");
+    } else {
+      ASSERT_EQ(letters.size(), 1u) << rec.number;
+      EXPECT_NE(std::string("ADLMS").find(letters), std::string::npos) << rec.number;
+    }
+  }
+  for (const auto& set : test.answerSets) {
+    EXPECT_EQ(set.maximum, 4);
+    ASSERT_EQ(set.count, 5);
+    for (int i = 0; i < set.count; ++i) EXPECT_EQ(set.value[static_cast<std::size_t>(i)], 4 - i);
+  }
+}
+
+}  // namespace
+}  // namespace zor::zordata
