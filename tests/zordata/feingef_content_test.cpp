@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/zordata/report_source.h"
 #include "tools/zordata/test_source.h"
 
 namespace zor::zordata {
@@ -27,6 +29,17 @@ const std::vector<Section> kReads = {
     {'L', {{38, 40, 44}, {118}, {56, 69}, {135}, {36}, {68}, {73}}},
     {'M', {{2, 96, 98, 99}, {97}, {11}, {90}, {115, 133}, {43}}},
     {'S', {{57, 58, 59}, {54}, {22, 26}, {3}, {9}, {143}, {16}}},
+};
+
+// Every block number the report can write, per section as its script names
+// them: the relative texts base+0..4, then the items' bands and branches.
+const std::vector<std::pair<int, int>> kBlockRanges = {
+    {100, 104}, {110, 112}, {120, 125}, {130, 132}, {140, 142}, {150, 153}, {160, 164},  // A
+    {200, 204}, {210, 214}, {220, 225},                                                  // D
+    {300, 304}, {310, 314}, {320, 322}, {330, 334}, {340, 348}, {350, 354}, {360, 362},  // L
+    {400, 404}, {410, 414}, {420, 421}, {430, 431}, {435, 436}, {440, 444}, {450, 452},  // M
+    {500, 504}, {510, 514}, {520, 525}, {530, 532}, {540, 542}, {550, 551},              // S
+    {1000, 1000},                                                                        // summary
 };
 
 TestSource LoadFeingef() {
@@ -92,6 +105,29 @@ TEST(FeingefContent, QuestionsCountOnlyOnTheFiveLettersAndSetsRunFourToZero) {
     ASSERT_EQ(set.count, 5);
     for (int i = 0; i < set.count; ++i) EXPECT_EQ(set.value[static_cast<std::size_t>(i)], 4 - i);
   }
+}
+
+TEST(FeingefContent, ReportTextsHoldExactlyTheBlocksTheScriptCanWrite) {
+  const std::string path = std::string(ZOR_DATA_DIR) + "/reports/feingef.yaml";
+  std::ostringstream messages;
+  Diagnostics diag(path, messages);
+  ReportSource report;
+  ASSERT_TRUE(ReadReportSource(path, report, diag)) << messages.str();
+  EXPECT_EQ(diag.Warnings(), 0) << messages.str();
+  EXPECT_EQ(report.code, "FEINGEF");
+
+  std::set<int> expected;
+  for (const auto& [first, last] : kBlockRanges) {
+    for (int b = first; b <= last; ++b) expected.insert(b);
+  }
+  std::set<int> written;
+  for (const ReportBlock& block : report.blocks) {
+    written.insert(block.number);
+    EXPECT_TRUE(expected.count(block.number)) << "block " << block.number << " is never written";
+    ASSERT_FALSE(block.paragraphs.empty()) << block.number;
+    EXPECT_FALSE(block.paragraphs.front().empty()) << block.number;
+  }
+  for (int b : expected) EXPECT_TRUE(written.count(b)) << "block " << b << " has no text";
 }
 
 }  // namespace
