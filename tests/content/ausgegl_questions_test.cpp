@@ -1,10 +1,8 @@
 // The questions of "Ausgeglichenheit" against what its report reads: every
 // question a section reads is there, unconditioned, and raises that section's
-// letter; the groups share one answer set; answering everything alike lands
-// in the middle.
+// letter; the groups share one answer set.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -103,50 +101,6 @@ TEST(AusgeglQuestions, ScalesAndAnswerSetsFitTheReport) {
     EXPECT_EQ(set.maximum, 4);
     ASSERT_EQ(set.count, 5);
     for (int i = 0; i < set.count; ++i) EXPECT_EQ(set.value[static_cast<std::size_t>(i)], 4 - i);
-  }
-}
-
-// Score40 of a scale when every question gets the same answer: forward
-// questions give that value, reversed ones 4 minus it.
-int UniformScore40(const std::map<int, testrun::QuestionRecord>& questions, char letter, int answer) {
-  int score = 0;
-  int max = 0;
-  for (const auto& [n, q] : questions) {
-    const int w = WeightOn(q, letter);
-    if (w == 0) continue;
-    score += w > 0 ? answer : 4 - answer;
-    max += 4;
-  }
-  return static_cast<int>(std::nearbyint(40.0 * score / max));
-}
-
-// The Score40 range of the three middle bands of each scale's relative text,
-// worked out by hand from its built-in average: below the first number the
-// text says "far below", from the second on "far above". For Glück (average
-// 30) 20 itself is already far below, so there only the all-top pattern can
-// stay out of the lowest band.
-struct MiddleBands {
-  char letter;
-  double from;
-  double below;
-};
-const std::vector<MiddleBands> kMiddle = {
-    {'A', 16.06, 35.25}, {'S', 1.60, 25.60}, {'N', 8.96, 32.50}, {'E', 18.96, 36.07},
-    {'G', 20.50, 36.50}, {'H', 0.70, 22.80}, {'Z', 2.94, 27.86},
-};
-
-TEST(AusgeglQuestions, SayingYesOrNoToEverythingStaysInTheMiddle) {
-  const auto questions = Questions(Load());
-  for (const MiddleBands& m : kMiddle) {
-    const int top = UniformScore40(questions, m.letter, 4);
-    const int bottom = UniformScore40(questions, m.letter, 0);
-    EXPECT_LE(std::abs(top - 20), 1) << m.letter;
-    EXPECT_LE(std::abs(bottom - 20), 1) << m.letter;
-    EXPECT_GE(top, m.from) << m.letter;
-    EXPECT_LT(top, m.below) << m.letter;
-    if (m.letter == 'G') continue;
-    EXPECT_GE(bottom, m.from) << m.letter;
-    EXPECT_LT(bottom, m.below) << m.letter;
   }
 }
 

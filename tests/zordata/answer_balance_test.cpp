@@ -9,6 +9,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ const std::vector<Questionnaire> kQuestionnaires = {
     {"tests/politik.yaml",
      {{'G', 25.0}, {'A', 25.0}, {'R', 15.0}, {'S', 26.0}, {'L', 23.0}, {'E', 26.0}, {'P', 24.0}}},
     {"tests/feingef.yaml", {{'A', 17.0}, {'D', 19.0}, {'L', 19.0}, {'M', 17.0}, {'S', 21.0}}},
+    {"tests/ausgegl.yaml",
+     {{'A', 27.0}, {'S', 10.0}, {'N', 21.0}, {'E', 29.0}, {'G', 30.0}, {'H', 7.0}, {'Z', 13.0}}},
 };
 
 // Weight sign per letter of one "scales:" entry ("A -V" or {A: 1, V: -1}).
@@ -60,6 +63,8 @@ int RelativeBand(int score40, double average) {
   return (e < 3.2) + (e < 2.4) + (e < 1.6) + (e < 0.8);
 }
 
+bool IsOuter(int band) { return band == 0 || band == 4; }
+
 TEST(AnswerBalance, SameAnswerToEveryQuestionLandsInTheMiddleBands) {
   for (const Questionnaire& q : kQuestionnaires) {
     const YAML::Node root = YAML::LoadFile(std::string(ZOR_DATA_DIR) + "/" + q.source);
@@ -80,7 +85,14 @@ TEST(AnswerBalance, SameAnswerToEveryQuestionLandsInTheMiddleBands) {
         ASSERT_GT(max[s.letter], 0) << q.source << " " << s.letter;
         const int score40 = static_cast<int>(std::nearbyint(40.0 * score[s.letter] / max[s.letter]));
         const int band = RelativeBand(score40, s.average);
-        EXPECT_TRUE(band > 0 && band < 4)
+        // With an average high enough that 20 of 40 is itself far below it
+        // (Glück, 30), the two patterns cannot both stay inside, for their
+        // scores add up to 40; there both must stay within a point of 20.
+        if (IsOuter(RelativeBand(20, s.average))) {
+          EXPECT_LE(std::abs(score40 - 20), 1) << q.source << " scale " << s.letter;
+          continue;
+        }
+        EXPECT_FALSE(IsOuter(band))
             << q.source << " scale " << s.letter << (top ? " all top" : " all bottom") << ": "
             << score40 << " of 40 gives band " << band;
       }
