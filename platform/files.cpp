@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +26,10 @@ FileFaultHook g_hook;
 std::uint64_t g_count = 0;
 
 constexpr long kMsdosSuperMagic = 0x4d44;  // FAT file systems (vfat, msdos)
+
+// The files hold answers on health, politics and sexuality: a file the
+// programs create is for its owner alone, whatever the umask says.
+constexpr mode_t kPrivateMode = 0600;
 
 FileResult Ok() { return {}; }
 FileResult Err(int e) { return FileResult{e == 0 ? EIO : e}; }
@@ -53,7 +59,7 @@ int SyncFd(int fd) {
 // Opens a plain file, never a FIFO, device or directory (non-blocking, so a
 // FIFO of that name fails instead of hanging). 0 or the error.
 int OpenRegularFile(const std::string& path, int flags, int& fd, struct stat& st) {
-  fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kPrivateMode);
   if (fd < 0) return errno;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -66,18 +72,80 @@ int OpenRegularFile(const std::string& path, int flags, int& fd, struct stat& st
 
 // The directory is synced so that the rename itself survives a power cut.
 // Its error does not undo a rename that has happened; it is reported.
-int SyncCurrentDirectory() {
-  const int dfd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SyncDirectory(const std::string& dir) {
+  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return 0;  // nothing we could do about it
   const int e = SyncFd(dfd);
   ::close(dfd);
   return e;
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+int SyncCurrentDirectory() { return SyncDirectory(""); }
+
+// The file a name finally stands for: the name itself, or the target of the
+// symbolic link(s) it is (resolved relative to the link's own directory).
+std::string LinkTarget(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 16; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return current;
+    target.resize(static_cast<std::size_t>(n));
+    if (target[0] != '/') {
+      const std::size_t slash = current.rfind('/');
+      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+    }
+    current = target;
+  }
+  return current;
+}
+
+// Directory ("" for the current one) and base name of a path.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {std::string(), path};
+  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string TemporaryPrefix(const std::string& base) { return "." + base + ".zor-"; }
+
+// Temporary files of this name left by processes that no longer run (killed
+// in the middle of a replace). The live file of a running program stays.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return;
+  const std::string prefix = TemporaryPrefix(base);
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string_view name(entry->d_name);
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos) continue;
+    pid_t pid = 0;
+    bool digits = true;
+    for (const char c : rest.substr(0, dash)) {
+      if (c < '0' || c > '9' || pid > 100000000) digits = false;
+      else pid = pid * 10 + (c - '0');
+    }
+    if (!digits || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to know
+    (void)::unlinkat(::dirfd(d), entry->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+// Where no temporary file can be made (a read-only directory), a file of one
+// small record is still saved by writing it over in place.
+FileResult RewriteInPlace(const std::string& path, std::string_view bytes) {
+  int fd = -1;
+  struct stat st {};
+  if (const int e = OpenRegularFile(path, O_WRONLY | O_TRUNC, fd, st)) return Err(e);
+  int e = WriteAll(fd, bytes);
+  if (e == 0) e = SyncFd(fd);
+  if (::close(fd) != 0 && e == 0) e = errno;
+  return e == 0 ? Ok() : Err(e);
 }
 
 }  // namespace
@@ -138,22 +206,38 @@ bool IsDirectory(std::string_view cp437Name) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes) {
-  const std::string path = HostPath(cp437Name);
-  if (path.empty()) return Err(EINVAL);
-  struct stat st {};
-  mode_t mode = NewFileMode();
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return Err(EISDIR);
-    mode = st.st_mode & 07777;
-  }
+FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes, ReplaceMode mode) {
+  const std::string named = HostPath(cp437Name);
+  if (named.empty()) return Err(EINVAL);
+  // A link is rewritten at its target; replacing the link itself would turn
+  // it into a plain file and leave the real one stale.
+  const std::string path = LinkTarget(named);
+  const auto [dir, base] = SplitPath(path);
 
-  // Beside the target, so the rename stays within one file system.
-  std::string temp = "." + path + ".zor-XXXXXX";
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  const bool regular = exists && S_ISREG(st.st_mode);
+  if (exists && S_ISDIR(st.st_mode)) return Err(EISDIR);
+  // What a truncating open would have refused, a rename must not do either.
+  if (regular && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Err(errno);
+
+  RemoveStaleTemporaries(dir, base);
+  // Beside the target, so the rename stays within one file system; the name
+  // says which process made it, so that leftovers of a killed one can be told
+  // from the live file of another program working in the same directory.
+  std::string temp = (dir.empty() ? std::string() : dir + "/") + TemporaryPrefix(base) +
+                     std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Err(errno);
+  if (fd < 0) {
+    const int e = errno;
+    if (mode == ReplaceMode::kInPlaceWhenNoTemporary && regular) return RewriteInPlace(path, bytes);
+    return Err(e);
+  }
   int e = 0;
-  if (::fchmod(fd, mode) != 0) e = errno;
+  if (::fchmod(fd, regular ? (st.st_mode & 07777) : kPrivateMode) != 0) e = errno;
+  if (e == 0 && regular && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);  // at least the group, for a shared folder
+  }
   if (e == 0) e = WriteAll(fd, bytes);
   if (e == 0) e = SyncFd(fd);
   if (::close(fd) != 0 && e == 0) e = errno;
@@ -167,7 +251,7 @@ FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes) {
   }
   // The new content is in place now; a failed directory sync is still
   // reported, as the rename may not survive a power cut.
-  return FileResult{SyncCurrentDirectory()};
+  return FileResult{SyncDirectory(dir)};
 }
 
 FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
@@ -179,7 +263,8 @@ FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
   if (const int e = OpenRegularFile(path, O_WRONLY | O_CREAT, fd, st)) return Err(e);
   const off_t oldSize = st.st_size;
   int e = 0;
-  if (::lseek(fd, 0, SEEK_END) < 0) e = errno;
+  if (!existed && ::fchmod(fd, kPrivateMode) != 0) e = errno;
+  if (e == 0 && ::lseek(fd, 0, SEEK_END) < 0) e = errno;
   if (e == 0) e = WriteAll(fd, bytes);
   if (e == 0) e = SyncFd(fd);
   if (e != 0) {

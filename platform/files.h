@@ -36,14 +36,26 @@ bool FileExists(std::string_view cp437Name);
 // Whether the name is a directory.
 bool IsDirectory(std::string_view cp437Name);
 
+// How a replace may save a file when no temporary file can be made beside it
+// (a read-only directory holding a writable file).
+enum class ReplaceMode {
+  kCrashSafe,                // fail: the file holds records that must not be torn
+  kInPlaceWhenNoTemporary,   // one small record: rewrite it in place instead
+};
+
 // Replaces the whole file with bytes, crash-safe. On failure the old file is
 // untouched and the temporary file is removed — except when only the final
 // sync of the directory fails: the new content is then in place, and the
-// error is still reported. A new file gets the usual
-// permissions (0666 less the umask); a replaced file keeps its own.
-FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes);
+// error is still reported. A file the user may not write is refused (EACCES)
+// as a truncating open would refuse it; a symbolic link is rewritten at its
+// target. A new file is readable and writable by its owner only; a replaced
+// file keeps its mode, owner and group where the system allows it.
+// Temporary files that processes no longer running left behind are removed.
+FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes,
+                       ReplaceMode mode = ReplaceMode::kCrashSafe);
 
-// Appends bytes at the end of the file (created if missing), then fsyncs it.
+// Appends bytes at the end of the file (created if missing, for its owner
+// only), then fsyncs it.
 // A failed append cuts the file back to its old length where it can.
 FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes);
 

@@ -31,6 +31,12 @@ Load LoadFile(std::string_view name, std::string& bytes) {
 }
 
 bool Replace(std::string_view name, std::string_view bytes) { return platform::ReplaceFile(name, bytes).ok(); }
+// The counter is one record: where no temporary file can be made, it is
+// written over in place rather than not at all.
+void StoreIdCounter(std::int32_t next) {
+  (void)platform::ReplaceFile(kIdCounterFileName, WriteIdCounter(next),
+                              platform::ReplaceMode::kInPlaceWhenNoTemporary);
+}
 bool Append(std::string_view name, std::string_view bytes) { return platform::AppendToFile(name, bytes).ok(); }
 
 // Bytes of the whole records of a file; a partial record at the end is not one.
@@ -92,7 +98,7 @@ std::int32_t NextPersonId() {
   // The counter is only a hint for the next number: a failed store is not
   // reported, as the person can be registered all the same.
   const auto after = static_cast<std::int32_t>(static_cast<std::uint32_t>(next) + 1u);
-  Replace(kIdCounterFileName, WriteIdCounter(after));
+  StoreIdCounter(after);
   return next;
 }
 
@@ -107,7 +113,7 @@ void AppendPerson(PersonRecord& person) {
   if (load == Load::kReadError) common::FatalFileError(PersonsWriteError());
   if (const std::int32_t unused = UnusedIdentifier(id, bytes); unused != id) {
     id = unused;
-    Replace(kIdCounterFileName, WriteIdCounter(id + 1));  // a hint again: not reported
+    StoreIdCounter(id + 1);  // a hint again: not reported
   }
   // The register keeps 16-bit identifiers.
   person.PersonId = static_cast<std::int16_t>(id);

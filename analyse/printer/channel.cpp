@@ -141,7 +141,9 @@ int LoadPrinterSettings(std::string_view fileName) {
 }
 
 void SavePrinterSettings(std::string_view fileName) {
-  (void)platform::ReplaceFile(fileName, PackPrinterSettings());
+  // Unwritable: the settings of this run are lost without a message. One
+  // record, so a read-only directory still lets a writable file be saved.
+  (void)platform::ReplaceFile(fileName, PackPrinterSettings(), platform::ReplaceMode::kInPlaceWhenNoTemporary);
 }
 
 void AskPrinterFile() {

@@ -10,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "tests/printer/printer_session.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace zor::printer {
@@ -56,6 +57,25 @@ TEST(PrinterSettings, SequencesFromTheFileAreKeptAsStored) {
   ASSERT_EQ(LoadPrinterSettings(kPrinterSettingsFile), 0);
   EXPECT_EQ(PrinterType.BoldOn.Text(), std::string_view("\x1b\0X", 3));
   EXPECT_EQ(PrinterType.Name.Text(), "EPSON FX/EX/LQ/JX");
+}
+
+// A writable PRINTER.OPT in a directory the user may not write is still
+// saved: the one record is written over in place.
+TEST(PrinterSettings, SavedInAReadOnlyDirectory) {
+  TempDir dir;
+  const int failed = zor::testing::AsOrdinaryUser([] {
+    ResetPrinterSettings();
+    SavePrinterSettings(kPrinterSettingsFile);
+    if (::chmod(".", 0555) != 0) return 1;
+    SetPrinterType(40);
+    SavePrinterSettings(kPrinterSettingsFile);
+    ResetPrinterSettings();
+    if (LoadPrinterSettings(kPrinterSettingsFile) != 0) return 2;
+    if (PrinterType.Name.Text() != "NEC PINWRITER P6") return 3;
+    ::chmod(".", 0755);
+    return 0;
+  });
+  EXPECT_EQ(failed, 0) << "check " << failed;
 }
 
 TEST(PrinterSettings, MissingShortOrLongFiles) {

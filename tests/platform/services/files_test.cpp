@@ -6,13 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace zor::platform {
@@ -206,6 +210,112 @@ TEST(Files, FailedAppendLeavesNoPartialRecord) {
     EXPECT_EQ(AppendToFile("A.DAT", "abc").error, ENOSPC);
     EXPECT_EQ(TempDir::ReadFile("A.DAT"), "0123456789") << "operation " << n;
   }
+}
+
+// A replace may do only what a truncating open would: a read-only file is
+// refused; a writable file in a read-only directory (no temporary file can
+// be made there) is saved in place where the caller allows it, and refused
+// where an in-place rewrite could tear its records.
+TEST(Files, ReplaceRespectsWhatTheUserMayWrite) {
+  TempDir dir;
+  const int failed = zor::testing::AsOrdinaryUser([] {
+    TempDir::WriteFile("RO.DAT", "old");
+    ::chmod("RO.DAT", 0444);
+    if (ReplaceFile("RO.DAT", "new").error != EACCES) return 1;
+    if (ReplaceFile("RO.DAT", "new", ReplaceMode::kInPlaceWhenNoTemporary).error != EACCES) return 2;
+    if (TempDir::ReadFile("RO.DAT") != "old") return 3;
+    if (::mkdir("ro", 0755) != 0 || ::chdir("ro") != 0) return 4;
+    TempDir::WriteFile("W.DAT", "old");
+    if (::chmod(".", 0555) != 0) return 5;
+    if (ReplaceFile("W.DAT", "new").ok()) return 6;
+    if (TempDir::ReadFile("W.DAT") != "old") return 7;
+    if (!ReplaceFile("W.DAT", "new", ReplaceMode::kInPlaceWhenNoTemporary).ok()) return 8;
+    if (TempDir::ReadFile("W.DAT") != "new") return 9;
+    if (ReplaceFile("NEW.DAT", "x", ReplaceMode::kInPlaceWhenNoTemporary).ok()) return 10;
+    ::chmod(".", 0755);
+    return 0;
+  });
+  EXPECT_EQ(failed, 0) << "check " << failed;
+}
+
+// The data files hold private answers: whatever the umask, a file the
+// programs create is its owner's alone; a file that exists keeps its mode.
+TEST(Files, NewFilesAreTheOwnersAloneWhateverTheUmask) {
+  TempDir dir;
+  const mode_t saved = ::umask(0);
+  for (const mode_t mask : {0000, 0022, 0077}) {
+    ::umask(mask);
+    std::filesystem::remove("R.DAT");
+    std::filesystem::remove("A.DAT");
+    ASSERT_TRUE(ReplaceFile("R.DAT", "r").ok());
+    ASSERT_TRUE(AppendToFile("A.DAT", "a").ok());
+    for (const char* name : {"R.DAT", "A.DAT"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(name, &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u) << name << " umask " << std::oct << mask;
+    }
+  }
+  ::chmod("R.DAT", 0664);  // shared on purpose with the group
+  ASSERT_TRUE(ReplaceFile("R.DAT", "again").ok());
+  struct stat st {};
+  ASSERT_EQ(::stat("R.DAT", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  ::umask(saved);
+}
+
+// A data file that is a symbolic link is rewritten where the link points;
+// the link stays a link and no temporary file is left on either side.
+TEST(Files, ReplaceWritesThroughASymbolicLink) {
+  TempDir dir;
+  std::filesystem::create_directory("real");
+  TempDir::WriteFile("real/R.DAT", "old");
+  ::chmod("real/R.DAT", 0640);
+  std::filesystem::create_symlink("real/R.DAT", "LINK.DAT");
+  std::filesystem::create_symlink("LINK.DAT", "LINK2.DAT");
+  ASSERT_TRUE(ReplaceFile("LINK2.DAT", "new").ok());
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK.DAT"));
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK2.DAT"));
+  EXPECT_EQ(TempDir::ReadFile("real/R.DAT"), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat("real/R.DAT", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(DirectoryEntries().size(), 3u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("real"), std::filesystem::directory_iterator()), 1);
+}
+
+// A process killed in the middle of a replace leaves its temporary file; the
+// next replace of that file removes it — but never the temporary file of a
+// program that is still running in the same directory.
+TEST(Files, LeftoversOfKilledProcessesGoWithTheNextReplace) {
+  TempDir dir;
+  FaultHookReset reset;
+  TempDir::WriteFile("K.DAT", "old");
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    KillAtNthFileOp(2, [] { ::_exit(9); });  // after the write, before the fsync
+    ReplaceFile("K.DAT", "new");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  const pid_t alive = ::fork();
+  ASSERT_GE(alive, 0);
+  if (alive == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string live = ".K.DAT.zor-" + std::to_string(alive) + "-AbCdEf";
+  TempDir::WriteFile(live, "in use");
+  TempDir::WriteFile(".OTHER.DAT.zor-" + std::to_string(killed) + "-AbCdEf", "not this file's");
+  ASSERT_EQ(DirectoryEntries().size(), 4u);  // K.DAT, the leftover, the live one, the other
+  ASSERT_TRUE(ReplaceFile("K.DAT", "newer").ok());
+  std::vector<std::string> names = DirectoryEntries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".K.DAT.zor-" + std::to_string(alive) + "-AbCdEf",
+                                             ".OTHER.DAT.zor-" + std::to_string(killed) + "-AbCdEf", "K.DAT"}));
+  ::kill(alive, SIGKILL);
+  ::waitpid(alive, &status, 0);
 }
 
 TEST(Files, HiddenAttributeIsSetAloneAndErrorsAreIgnored) {
