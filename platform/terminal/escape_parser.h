@@ -30,5 +30,8 @@ ParseStatus ParseEscape(std::string_view bytes, EscapeSequence& seq);
 
 // Longest sequence we wait for; anything longer is junk.
 inline constexpr std::size_t kMaxSequenceLength = 48;
+// Longest control string (OSC, DCS, APC …) held whole; the rest of a longer
+// one is skipped up to its end.
+inline constexpr std::size_t kMaxStringLength = 4096;
 
 }  // namespace zor::platform::terminal

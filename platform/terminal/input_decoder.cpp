@@ -17,7 +17,19 @@ constexpr unsigned char kEsc = 0x1B;
 struct Step {
   std::size_t consumed = 0;  // 0: incomplete, wait for more
   std::optional<InputEvent> event;
+  // A string longer than the bound: the rest is skipped up to its end.
+  bool skipString = false;
+  bool c1String = false;  // introduced by an 8-bit C1 byte, so 0x9C ends it
 };
+
+constexpr unsigned char kBel = 0x07;
+constexpr unsigned char kSt8 = 0x9C;
+
+// ESC P (DCS), ESC ] (OSC), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
+// string that the terminal ends with ST (ESC \) or BEL: colour replies,
+// DECRQSS answers, kitty graphics replies. None of it is typed text.
+bool IsStringIntroducer(unsigned char b) { return b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X'; }
+bool IsC1StringIntroducer(unsigned char b) { return b == 0x90 || b == 0x9D || b == 0x9F || b == 0x9E || b == 0x98; }
 
 Step KeyStep(std::size_t consumed, KeyStroke key) {
   InputEvent e;
@@ -50,6 +62,7 @@ class StepDecoder {
     const auto b = static_cast<unsigned char>(bytes_[0]);
     if (b == kEsc) return Escape();
     if (b == 0x9B || b == 0x8F) return Sequence(0, 0);
+    if (IsC1StringIntroducer(b)) return String(1, true);
     if (b < 0x80) return KeyStep(1, PlainKey(b));
     return Utf8(b);
   }
@@ -61,6 +74,16 @@ class StepDecoder {
     // ESC O alone, left waiting: Alt-O.
     if (b1 == 'O' && bytes_.size() == 2 && timedOut_) return KeyStep(2, *AltKey('O'));
     if (b1 == '[' || b1 == 'O') return Sequence(0, 0);
+    if (IsStringIntroducer(b1)) {
+      // Nothing after the introducer within the wait: the Alt key it also is
+      // (ESC P is Alt+Shift+P, ESC ] Alt+]).
+      if (bytes_.size() == 2) {
+        if (!timedOut_) return Step{};
+        if (auto k = AltKey(b1)) return KeyStep(2, *k);
+        return DropStep(2);
+      }
+      return String(2, false);
+    }
     if (b1 == kEsc) {
       // ESC ESC [ … is Alt with a special key (rxvt); otherwise the first ESC
       // is an Esc key of its own.
@@ -83,6 +106,27 @@ class StepDecoder {
     if (len == 0) return DropStep(2);
     if (bytes_.size() < 1 + len) return timedOut_ ? DropStep(bytes_.size()) : Step{};
     return DropStep(1 + len);
+  }
+
+  // A control string whose body starts at `body`: dropped whole up to its
+  // terminator. An ESC inside that is no ST cancels the string and starts
+  // something new; one that never ends is dropped when the wait is over.
+  Step String(std::size_t body, bool c1) {
+    for (std::size_t i = body; i < bytes_.size(); ++i) {
+      const auto c = static_cast<unsigned char>(bytes_[i]);
+      if (c == kBel || (c1 && c == kSt8)) return DropStep(i + 1);
+      if (c != kEsc) continue;
+      if (i + 1 == bytes_.size()) break;
+      return DropStep(bytes_[i + 1] == '\\' ? i + 2 : i);
+    }
+    if (timedOut_) return DropStep(bytes_.size());
+    if (bytes_.size() > kMaxStringLength) {
+      Step s = DropStep(bytes_.size() - (static_cast<unsigned char>(bytes_.back()) == kEsc ? 1 : 0));
+      s.skipString = true;
+      s.c1String = c1;
+      return s;
+    }
+    return Step{};
   }
 
   // A CSI or SS3 sequence starting at offset `at` (after an ESC prefix when 1).
@@ -169,6 +213,7 @@ int InputDecoder::MsUntilResolved(std::uint64_t nowMs) const {
 
 void InputDecoder::Reset() {
   pending_.clear();
+  skipping_ = false;
   ready_.clear();
   mouse_.Reset();
 }
@@ -178,14 +223,43 @@ void InputDecoder::ResolveIfTimedOut(std::uint64_t nowMs) {
 }
 
 void InputDecoder::Decode(bool timedOut) {
+  if (skipping_ && !SkipString(timedOut)) return;
   std::size_t pos = 0;
   while (pos < pending_.size()) {
     const Step step = StepDecoder(std::string_view(pending_).substr(pos), timedOut, mouse_).Run();
     if (step.consumed == 0) break;
     pos += step.consumed;
     if (step.event) ready_.push_back(*step.event);
+    if (step.skipString) {
+      pending_.erase(0, pos);
+      skipping_ = true;
+      skippingC1_ = step.c1String;
+      if (!SkipString(timedOut)) return;
+      pos = 0;
+    }
   }
   pending_.erase(0, pos);
+}
+
+bool InputDecoder::SkipString(bool timedOut) {
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    const auto c = static_cast<unsigned char>(pending_[i]);
+    std::size_t end = 0;
+    if (c == kBel || (skippingC1_ && c == kSt8)) end = i + 1;
+    else if (c == kEsc && i + 1 < pending_.size()) end = pending_[i + 1] == '\\' ? i + 2 : i;
+    else continue;
+    pending_.erase(0, end);
+    skipping_ = false;
+    return true;
+  }
+  // Still inside: keep a final ESC, which may begin the ST.
+  const bool keepEsc = !pending_.empty() && static_cast<unsigned char>(pending_.back()) == kEsc;
+  pending_.erase(0, pending_.size() - (keepEsc ? 1 : 0));
+  if (timedOut) {
+    pending_.clear();
+    skipping_ = false;
+  }
+  return false;
 }
 
 std::uint64_t MonotonicMs() {

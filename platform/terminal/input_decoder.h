@@ -1,7 +1,8 @@
 // Turns the bytes a terminal sends into DOS keystrokes and mouse reports:
 // xterm, VTE, rxvt, the Linux console, tmux and screen; UTF-8 text as CP437;
 // Alt by ESC prefix or 8-bit meta. An unknown or broken sequence is dropped
-// whole; a lone Esc becomes the Esc key after a short wait.
+// whole; a lone Esc becomes the Esc key after a short wait. Control strings
+// (OSC, DCS, APC, PM, SOS: the terminal's replies) are swallowed whole.
 #pragma once
 
 #include <cstdint>
@@ -38,11 +39,15 @@ class InputDecoder {
 
  private:
   void Decode(bool timedOut);
+  // Drops the rest of an overlong control string; true once it has ended.
+  bool SkipString(bool timedOut);
   void ResolveIfTimedOut(std::uint64_t nowMs);
 
   std::string pending_;
   std::deque<InputEvent> ready_;
   std::uint64_t lastFeedMs_ = 0;
+  bool skipping_ = false;
+  bool skippingC1_ = false;
   MouseTracker mouse_;
 };
 

@@ -135,6 +135,19 @@ const Case kCases[] = {
     {"keypad 5 without Num Lock", "\x1b[E", {}},
     {"mouse reports are no keys", "\x1b[<0;5;5M\x1b[<0;5;5m" "x", {K('x')}},
     {"legacy mouse report", "\x1b[M #!x", {K('x')}},
+    // Control strings: the terminal's replies are never typed.
+    {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07" "x", {K('x')}},
+    {"OSC ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", {K('x')}},
+    {"DCS DECRQSS answer", "\x1bP1$r0;1m\x1b\\x", {K('x')}},
+    {"kitty graphics reply (APC)", "\x1b_Gi=31;OK\x1b\\x", {K('x')}},
+    {"PM and SOS strings", "\x1b^private\x1b\\\x1bXstart\x1b\\x", {K('x')}},
+    {"8-bit OSC ended by 8-bit ST", "\x9d" "0;title\x9c" "x", {K('x')}},
+    {"UTF-8 inside a string is no 8-bit ST", "\x1b]2;\xc3\x9c" "x\x1b\\y", {K('y')}},
+    {"string cancelled by a new sequence", "\x1b]11;rgb\x1b[A", {E(72)}},
+    {"over-long string dropped whole", "\x1b]52;c;" + std::string(10000, 'a') + "\x07x", {K('x')}},
+    {"unfinished string at the end", "x\x1b]11;rgb", {K('x')}},
+    {"Alt-P after the wait", "\x1bP", {E(25)}},
+    {"Alt-X after the wait", "\x1bX", {E(45)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Decoder, KeyTable, ::testing::ValuesIn(kCases));
@@ -182,6 +195,18 @@ TEST(Decoder, StalledSequenceIsDroppedNotLeaked) {
   EXPECT_EQ(Decode(d, 1000), Keys{});
   d.Feed("x", 1000);
   EXPECT_EQ(Decode(d, 1000), Keys{K('x')});
+}
+
+// A long reply arriving in pieces, as a terminal writes it, is swallowed
+// whole however it is cut, and the key after it comes through.
+TEST(Decoder, LongStringInPiecesIsSwallowedWhole) {
+  const std::string reply = "\x1b]52;c;" + std::string(9000, 'Q') + "\x1b\\";
+  for (const std::size_t piece : {1u, 7u, 4096u, 5000u}) {
+    InputDecoder d;
+    for (std::size_t at = 0; at < reply.size(); at += piece) d.Feed(reply.substr(at, piece), 0);
+    d.Feed("z", 0);
+    EXPECT_EQ(Decode(d), Keys{K('z')}) << "pieces of " << piece;
+  }
 }
 
 TEST(Decoder, UtfCharacterSplitAcrossReads) {
@@ -279,8 +304,12 @@ TEST(DecoderMix, RandomStreamsCutAnywhere) {
       // mean what the table says at the end of the input.
       const std::string what = c.what;
       if (what == "lone Esc" || what == "Esc Esc" || what == "Alt-O after the wait" ||
-          what == "unfinished CSI at the end" || what == "truncated sequence at the end")
+          what == "unfinished CSI at the end" || what == "truncated sequence at the end" ||
+          what == "unfinished string at the end" || what == "Alt-P after the wait" || what == "Alt-X after the wait")
         continue;
+      // 8-bit C1 strings and 8-bit meta keys never come from one terminal:
+      // a meta byte before a C1 byte reads as the start of UTF-8.
+      if (what == "8-bit OSC ended by 8-bit ST") continue;
       stream += c.bytes;
       want.insert(want.end(), c.keys.begin(), c.keys.end());
     }
