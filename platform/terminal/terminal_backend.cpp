@@ -44,6 +44,7 @@ TerminalBackend::TerminalBackend() {
   renderer_ = RendererFor(caps);
   sessionOptions_.resetCursorStyle = caps.cursorStyle;
   sessionOptions_.altScreen = !caps.known || caps.altScreen;
+  sessionOptions_.xtermMeta = caps.xterm;
 }
 
 TerminalBackend::~TerminalBackend() { CloseSession({}); }

@@ -1,5 +1,8 @@
 #include "platform/terminal/terminal_caps.h"
 
+#include <cstdlib>
+#include <string_view>
+
 // terminfo's headers define many short macros; they stay in this file.
 #include <curses.h>
 #include <term.h>
@@ -8,6 +11,8 @@ namespace zor::platform::terminal {
 
 TerminalCaps DetectTerminalCaps(int fd) {
   TerminalCaps caps;
+  const char* term = std::getenv("TERM");
+  caps.xterm = term != nullptr && std::string_view(term).starts_with("xterm");
   int err = 0;
   TERMINAL* before = cur_term;
   if (setupterm(nullptr, fd, &err) != OK) return caps;

@@ -36,7 +36,14 @@ void CloseAtExit() { CloseSession({}); }
 std::string ScreenRestore() {
   std::string bytes(kScreenRestoreBytes);
   if (opts.resetCursorStyle) bytes.insert(0, "\x1b[0 q");
+  if (opts.xtermMeta) bytes.insert(0, kXtermMetaRestoreBytes);
   if (!opts.altScreen) bytes += "\x1b[H\x1b[2J";
+  return bytes;
+}
+
+std::string SetupBytes() {
+  std::string bytes(kSetupBytes);
+  if (opts.xtermMeta) bytes += kXtermMetaOnBytes;
   return bytes;
 }
 
@@ -51,10 +58,11 @@ bool OpenSession(int in, int out, SessionOptions options) {
   restore += kMouseOffBytes;
   restore += ScreenRestore();
   SetRestoreBytes(restore);
-  SetSetupBytes(kSetupBytes);
+  const std::string setup = SetupBytes();
+  SetSetupBytes(setup);
   SetExitHook(&CloseAtExit);
   InstallTerminalSignals();
-  WriteAll(outFd, kSetupBytes);
+  WriteAll(outFd, setup);
   open = true;
   return true;
 }

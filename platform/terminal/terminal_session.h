@@ -18,7 +18,14 @@ inline constexpr std::string_view kSetupBytes =
 // Mouse reporting off; first at the end, so no report reaches the shell.
 inline constexpr std::string_view kMouseOffBytes = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // The rest of the restore; after a CAN that cancels a sequence half sent.
-inline constexpr std::string_view kScreenRestoreBytes = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// The alternate screen is cleared before it is left: some terminals (tmux)
+// would otherwise show what was drawn there on the shell's screen later.
+inline constexpr std::string_view kScreenRestoreBytes = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l";
+// xterm as Debian ships it sends Alt+letter as a character with the high bit
+// set (Alt+T is "ô"); mode 1036 makes it send ESC and the letter while
+// umlauts stay umlauts. The previous setting is saved and put back.
+inline constexpr std::string_view kXtermMetaOnBytes = "\x1b[?1036s\x1b[?1036h";
+inline constexpr std::string_view kXtermMetaRestoreBytes = "\x1b[?1036r";
 
 struct SessionOptions {
   // The terminal's own cursor shape is put back at the end (for terminals
@@ -27,6 +34,8 @@ struct SessionOptions {
   // Without an alternate screen the program's screen is cleared at the end,
   // so the shell starts on an empty one.
   bool altScreen = true;
+  // An xterm: Alt sends ESC for the session (mode 1036).
+  bool xtermMeta = false;
 };
 
 // Enters the session on the terminal inFd/outFd. False if they are no

@@ -160,6 +160,25 @@ TEST_F(ProbeOnPty, SetsRawModeWhileRunning) {
   EXPECT_TRUE(SameSettings());
 }
 
+// The alternate screen is emptied before it is left, so nothing of the
+// program shows on the shell's screen afterwards (tmux keeps it otherwise);
+// an xterm gets Alt as ESC for the session and its own setting back.
+TEST_F(ProbeOnPty, ClearsTheAlternateScreenAndPutsTheAltSettingBack) {
+  EXPECT_NE(output_.find("\x1b[?1036s\x1b[?1036h"), std::string::npos) << "Alt not switched to ESC";
+  const std::size_t start = output_.size();
+  Send("q");
+  ASSERT_TRUE(ReadUntil("\x1b[6n"));
+  Send("\x1b[1;1R");
+  EXPECT_EQ(Wait(), 3);
+  const std::string shutdown = output_.substr(start);
+  const auto clear = shutdown.find("\x1b[2J");
+  const auto leave = shutdown.find("\x1b[?1049l");
+  ASSERT_NE(clear, std::string::npos);
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_LT(clear, leave);
+  EXPECT_NE(shutdown.find("\x1b[?1036r"), std::string::npos) << "Alt setting not restored";
+}
+
 TEST_F(ProbeOnPty, UsesTheDosColoursAndHidesTheCursor) {
   // Attribute 0x1F: white (bright, ANSI 97) on blue (DOS 1 → ANSI 4).
   EXPECT_NE(output_.find("97;44m"), std::string::npos) << output_.substr(0, 200);
@@ -188,6 +207,7 @@ TEST_F(ProbeOnLinuxConsole, ClearsTheScreenBeforeTheLastWords) {
   ASSERT_NE(words, std::string::npos);
   EXPECT_LT(clear, words);
   EXPECT_EQ(shutdown.find(" q"), std::string::npos) << "cursor style sent to a console without it";
+  EXPECT_EQ(output_.find("1036"), std::string::npos) << "xterm's Alt mode sent to a console";
 }
 
 TEST_F(ProbeOnPty, KeepsTheScreenOfTerminalsWithAnAlternateOne) {
