@@ -70,7 +70,17 @@ void OnEndingSignal(int sig) {
   raise(sig);
 }
 
+// A process group whose parent is outside the session (a program started as
+// a pane's or a window's own command) is orphaned, and the kernel discards
+// stops sent to it: giving up the terminal would only leave the program
+// running on a screen it no longer controls.
+bool StopCanHappen() {
+  const pid_t parent = getppid();
+  return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
+}
+
 void OnStop(int) {
+  if (!StopCanHappen()) return;
   const int savedErrno = errno;
   RestoreTerminalNow();
 #ifdef ZOR_TERMINAL_HAVE_TONE

@@ -20,7 +20,12 @@ namespace {
 class ProbeOnPty : public ::testing::Test {
  protected:
   virtual const char* TerminalType() const { return "xterm-256color"; }
+  // Started as a shell with job control starts a command: in a process group
+  // of its own below a session leader, so that a stop really stops it.
+  virtual bool UnderJobControl() const { return false; }
   void SetUp() override {
+    int pidPipe[2];
+    ASSERT_EQ(pipe(pidPipe), 0);
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
@@ -37,9 +42,33 @@ class ProbeOnPty : public ::testing::Test {
       close(master_);
       setenv("TERM", TerminalType(), 1);
       unsetenv("COLORTERM");
+      close(pidPipe[0]);
+      if (UnderJobControl()) {
+        const pid_t job = fork();
+        if (job == 0) {
+          setpgid(0, 0);
+          execl(ZOR_TERMINAL_PROBE, ZOR_TERMINAL_PROBE, static_cast<char*>(nullptr));
+          _exit(127);
+        }
+        setpgid(job, job);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(0, job);
+        [[maybe_unused]] const ssize_t w = write(pidPipe[1], &job, sizeof job);
+        close(pidPipe[1]);
+        int status = 0;
+        while (waitpid(job, &status, WUNTRACED) == job && WIFSTOPPED(status)) {
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      }
+      const pid_t self = getpid();
+      [[maybe_unused]] const ssize_t w = write(pidPipe[1], &self, sizeof self);
+      close(pidPipe[1]);
       execl(ZOR_TERMINAL_PROBE, ZOR_TERMINAL_PROBE, static_cast<char*>(nullptr));
       _exit(127);
     }
+    close(pidPipe[1]);
+    ASSERT_EQ(read(pidPipe[0], &probe_, sizeof probe_), static_cast<ssize_t>(sizeof probe_));
+    close(pidPipe[0]);
     ASSERT_TRUE(ReadUntil("Probe bereit")) << output_;
   }
   void TearDown() override {
@@ -63,10 +92,10 @@ class ProbeOnPty : public ::testing::Test {
   }
   // Reads what the program sends until the text appears (a few seconds at
   // most, so a broken program cannot hang the test).
-  bool ReadUntil(const std::string& text) {
-    for (int i = 0; i < 300 && output_.find(text) == std::string::npos; ++i)
+  bool ReadUntil(const std::string& text, std::size_t from = 0) {
+    for (int i = 0; i < 300 && output_.find(text, from) == std::string::npos; ++i)
       if (!ReadFor(10)) break;
-    return output_.find(text) != std::string::npos;
+    return output_.find(text, from) != std::string::npos;
   }
   void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
   int Wait() {
@@ -106,6 +135,7 @@ class ProbeOnPty : public ::testing::Test {
   int slave_ = -1;
   termios before_{};
   pid_t child_ = -1;
+  pid_t probe_ = -1;  // the probe itself (child_ or, under job control, its job)
   bool reaped_ = false;
   std::string output_;
   std::size_t last_ = 0;
@@ -177,6 +207,47 @@ TEST_F(ProbeOnPty, ClearsTheAlternateScreenAndPutsTheAltSettingBack) {
   ASSERT_NE(leave, std::string::npos);
   EXPECT_LT(clear, leave);
   EXPECT_NE(shutdown.find("\x1b[?1036r"), std::string::npos) << "Alt setting not restored";
+}
+
+// The probe runs as the leader of its own session, as a program started as
+// a pane's own command does: its process group is orphaned, a stop cannot
+// happen, and the terminal stays as the program set it up.
+TEST_F(ProbeOnPty, StopInAnOrphanedGroupKeepsTheTerminal) {
+  const std::size_t start = output_.size();
+  ASSERT_EQ(kill(probe_, SIGTSTP), 0);
+  EXPECT_TRUE(ReadFor(300));
+  EXPECT_EQ(output_.find("\x1b[?1049l", start), std::string::npos) << "terminal given up for a stop that never came";
+  termios now{};
+  ASSERT_EQ(tcgetattr(slave_, &now), 0);
+  EXPECT_EQ(now.c_lflag & (ECHO | ICANON), 0u) << "raw mode left";
+  Send("q");
+  ASSERT_TRUE(ReadUntil("\x1b[6n"));
+  Send("\x1b[1;1R");
+  EXPECT_EQ(Wait(), 3);
+}
+
+// Under a shell with job control the stop does happen: the terminal is
+// handed back while the program is stopped and set up again after it.
+class ProbeAsAJob : public ProbeOnPty {
+ protected:
+  bool UnderJobControl() const override { return true; }
+};
+
+TEST_F(ProbeAsAJob, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  const std::size_t start = output_.size();
+  ASSERT_EQ(kill(probe_, SIGTSTP), 0);
+  ASSERT_TRUE(ReadUntil("\x1b[?1049l", start)) << "terminal not handed back for the stop";
+  EXPECT_TRUE(SameSettings()) << "cooked mode not restored while stopped";
+  ASSERT_EQ(kill(probe_, SIGCONT), 0);
+  const std::size_t stopped = output_.size();
+  ASSERT_TRUE(ReadUntil("\x1b[?1049h", stopped)) << output_.substr(start);
+  termios now{};
+  ASSERT_EQ(tcgetattr(slave_, &now), 0);
+  EXPECT_EQ(now.c_lflag & (ECHO | ICANON), 0u) << "raw mode not taken again";
+  Send("q");
+  ASSERT_TRUE(ReadUntil("\x1b[6n"));
+  Send("\x1b[1;1R");
+  EXPECT_EQ(Wait(), 3);
 }
 
 TEST_F(ProbeOnPty, UsesTheDosColoursAndHidesTheCursor) {
