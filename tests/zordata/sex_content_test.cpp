@@ -1,0 +1,221 @@
+// The Sexualität test (SEX) as its report reads it. The question groups and
+// the text rules of the report are written out here from the report's script,
+// independently of the report code: the texts can only be true if every
+// question a section reads agrees with that section's sub-area.
+#include <gtest/gtest.h>
+
+#include <yaml-cpp/yaml.h>
+
+#include <cmath>
+#include <set>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/zordata/test_source.h"
+
+namespace zor::zordata {
+namespace {
+
+const std::string kSource = std::string(ZOR_DATA_DIR) + "/tests/sex.yaml";
+
+// The letters the test scores; F, K, N and P are scored but never reported.
+const std::string kLetters = "ABEFGHIKLMNOPRSTUZ";
+
+// Section letter -> the questions its items read (15 is read by A and I,
+// 62 by H and S; 76 only for women, but it must count for everyone).
+const std::map<char, std::vector<int>> kReads = {
+    {'A', {15, 90, 141}},
+    {'B', {60, 145, 122, 143, 101, 125, 76}},
+    {'E', {7, 8, 12, 48}},
+    {'H', {23, 26, 28, 38, 30, 43, 64, 62}},
+    {'G', {27, 32, 45, 35, 41, 99, 39, 79, 80}},
+    {'I', {5, 6, 14, 15, 86, 88, 84, 21}},
+    {'T', {17, 19, 11, 20}},
+    {'S', {147, 148, 47, 67, 62}},
+    {'R', {152, 153, 104, 116}},
+    {'O', {103}},
+};
+
+// The Score40 range a section's overall rule places between its two extreme
+// texts: [low, high). Most rules are 32/24/16/8; Unpersönliche Sexualität has
+// 32/24/16 for men and 24/16/8 for women, Sexuelle Scheu 31/22/13.
+struct MiddleRange {
+  char letter;
+  int low;
+  int high;
+};
+const std::vector<MiddleRange> kMiddle = {
+    {'Z', 8, 32}, {'A', 8, 32}, {'B', 8, 32}, {'E', 8, 32}, {'H', 8, 32},
+    {'G', 8, 32}, {'I', 8, 32}, {'T', 8, 32}, {'L', 8, 32}, {'U', 16, 24},
+    {'S', 13, 31}, {'R', 8, 32}, {'O', 8, 32}, {'M', 8, 32},
+};
+
+TestSource LoadSex() {
+  std::ostringstream messages;
+  Diagnostics diag(kSource, messages);
+  TestSource test;
+  EXPECT_TRUE(ReadTestSource(kSource, test, diag)) << messages.str();
+  EXPECT_EQ(diag.Warnings(), 0) << messages.str();
+  return test;
+}
+
+std::map<int, const testrun::QuestionRecord*> ByNumber(const TestSource& test) {
+  std::map<int, const testrun::QuestionRecord*> byNumber;
+  for (const auto& rec : test.records)
+    if (rec.IsQuestion()) byNumber[rec.number] = &rec;
+  return byNumber;
+}
+
+int Weight(const testrun::QuestionRecord& q, char letter) {
+  return q.Weight[static_cast<std::size_t>(letter - 'A')];
+}
+
+TEST(SexContent, HasItsQuestionsInOrderUnderTopics) {
+  const TestSource test = LoadSex();
+  EXPECT_EQ(test.code, "SEX");
+  std::vector<int> order;
+  int headings = 0;
+  for (const auto& rec : test.records) {
+    if (rec.IsQuestion()) {
+      order.push_back(rec.number);
+    } else {
+      ++headings;
+    }
+  }
+  ASSERT_EQ(order.size(), 153u);
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>(i) + 1);
+  ASSERT_FALSE(test.records.empty());
+  EXPECT_FALSE(test.records.front().IsQuestion()) << "the test opens with a topic";
+  EXPECT_NE(test.records.front().topic.find("Erwachsene"), std::string::npos)
+      << "the first topic says the test is meant for adults";
+  EXPECT_GE(headings, 4);
+  for (const auto& set : test.answerSets) {
+    EXPECT_EQ(set.maximum, 4) << set.id;
+    for (int i = 0; i < set.count; ++i) EXPECT_EQ(set.value[static_cast<std::size_t>(i)], 4 - i) << set.id;
+  }
+}
+
+TEST(SexContent, EveryQuestionTheReportReadsCountsOnItsSection) {
+  const TestSource test = LoadSex();
+  const auto byNumber = ByNumber(test);
+  for (const auto& [letter, numbers] : kReads) {
+    for (int n : numbers) {
+      ASSERT_TRUE(byNumber.count(n)) << "question " << n;
+      const testrun::QuestionRecord& q = *byNumber.at(n);
+      EXPECT_GT(Weight(q, letter), 0) << "question " << n << " on " << letter;
+      EXPECT_FALSE(q.ConditionScale >= 'A' && q.ConditionScale <= 'Z') << "question " << n << " has a condition";
+    }
+  }
+}
+
+// The answers of one item are compared with each other, so its questions offer
+// the same answers.
+TEST(SexContent, TheQuestionsOfOneGroupShareTheirAnswerSet) {
+  const TestSource test = LoadSex();
+  const auto byNumber = ByNumber(test);
+  const std::vector<std::vector<int>> groups = {
+      {8, 12},  {23, 26, 28}, {27, 32, 45}, {41, 99}, {79, 80},
+      {14, 15}, {86, 88},     {17, 19},     {11, 20},
+  };
+  for (const auto& group : groups) {
+    for (int n : group)
+      EXPECT_EQ(byNumber.at(n)->AnswerSetId, byNumber.at(group.front())->AnswerSetId) << "question " << n;
+  }
+}
+
+TEST(SexContent, EveryLetterIsScoredAndNoOther) {
+  const TestSource test = LoadSex();
+  std::map<char, int> weights;
+  for (const auto& [n, q] : ByNumber(test)) {
+    bool any = false;
+    for (int i = 0; i < 26; ++i) {
+      if (q->Weight[static_cast<std::size_t>(i)] == 0) continue;
+      any = true;
+      const char letter = static_cast<char>('A' + i);
+      EXPECT_NE(kLetters.find(letter), std::string::npos) << "question " << n << " counts on " << letter;
+      ++weights[letter];
+    }
+    EXPECT_TRUE(any) << "question " << n << " counts nowhere";
+  }
+  for (char letter : kLetters) EXPECT_GT(weights[letter], 0) << letter;
+}
+
+// Answering every question the same way says nothing about a person; it must
+// not reach the extreme overall text of any reported sub-area.
+TEST(SexContent, SameAnswerToEveryQuestionStaysOffTheExtremeTexts) {
+  const TestSource test = LoadSex();
+  std::map<int, int> maximum;
+  for (const auto& set : test.answerSets) maximum[set.id] = set.maximum;
+  for (bool top : {true, false}) {
+    std::map<char, int> score, max;
+    for (const auto& [n, q] : ByNumber(test)) {
+      const int setMax = maximum.at(q->AnswerSetId);
+      const int value = top ? setMax : 0;
+      for (char letter : kLetters) {
+        const int w = Weight(*q, letter);
+        if (w == 0) continue;
+        score[letter] += w > 0 ? value : setMax - value;
+        max[letter] += setMax;
+      }
+    }
+    for (const MiddleRange& m : kMiddle) {
+      ASSERT_GT(max[m.letter], 0) << m.letter;
+      const int score40 = static_cast<int>(std::nearbyint(40.0 * score[m.letter] / max[m.letter]));
+      EXPECT_TRUE(score40 >= m.low && score40 < m.high)
+          << m.letter << (top ? " all top: " : " all bottom: ") << score40 << " of 40";
+    }
+  }
+}
+
+// Every block number the report script can write, section by section: the
+// overall texts, then the texts of the items in order.
+std::set<int> ScriptBlocks() {
+  std::set<int> blocks;
+  auto range = [&](int first, int last) {
+    for (int b = first; b <= last; ++b) blocks.insert(b);
+  };
+  auto some = [&](std::initializer_list<int> numbers) { blocks.insert(numbers); };
+  range(10, 19);                                                          // Z
+  range(100, 122), range(125, 127), range(130, 132);                      // A
+  range(200, 204), some({210, 211, 215, 216}), range(220, 222), range(225, 227);
+  range(230, 232), range(235, 237), range(240, 249);
+  some({250, 251, 255, 256, 260, 265, 270});                              // B
+  range(300, 304), some({310, 311}), range(320, 329), some({330, 331});   // E
+  range(400, 404), range(410, 415), range(420, 424), range(430, 434);
+  range(440, 444), some({450}), range(460, 462);                          // H
+  range(500, 504), some({510, 511, 514}), range(520, 524), some({530}), range(540, 542);  // G
+  range(600, 614), range(620, 639), range(640, 642), range(645, 647);     // I
+  range(700, 713), range(715, 718), range(720, 729);                      // T
+  range(800, 809);                                                        // L
+  range(900, 903), range(905, 908);                                       // U
+  range(1000, 1003), some({1010, 1011, 1020, 1025, 1030, 1040, 1041, 1042, 1050});  // S
+  range(1100, 1104), range(1110, 1120), range(1130, 1139), some({1140, 1145});     // R
+  range(1200, 1204), range(1210, 1212), range(1215, 1217);                // O
+  some({1300}), range(1310, 1319);                                        // M
+  some({2000});
+  return blocks;
+}
+
+// Texts and script agree both ways, and no two blocks say the same.
+TEST(SexContent, EveryBlockTheScriptWritesHasItsOwnText) {
+  const YAML::Node root = YAML::LoadFile(std::string(ZOR_DATA_DIR) + "/reports/sex.yaml");
+  EXPECT_EQ(root["code"].as<std::string>(), "SEX");
+  std::set<int> written;
+  std::map<std::string, int> byText;
+  for (const auto& block : root["blocks"]) {
+    const int number = block["block"].as<int>();
+    const std::string text = block["text"].as<std::string>();
+    EXPECT_TRUE(written.insert(number).second) << "block " << number << " twice";
+    EXPECT_NE(text.find_first_not_of(" \n"), std::string::npos) << "block " << number << " is empty";
+    const auto [it, fresh] = byText.emplace(text, number);
+    EXPECT_TRUE(fresh) << "blocks " << it->second << " and " << number << " have the same text";
+  }
+  const std::set<int> script = ScriptBlocks();
+  for (int b : script) EXPECT_TRUE(written.count(b)) << "no text for block " << b;
+  for (int b : written) EXPECT_TRUE(script.count(b)) << "block " << b << " is never written";
+}
+
+}  // namespace
+}  // namespace zor::zordata
