@@ -5,7 +5,7 @@
 
 #include "tools/zordata/help_files.h"
 #include "tools/zordata/katalog_files.h"
-#include "tools/zordata/test_source.h"
+#include "tools/zordata/questionnaire_source.h"
 
 namespace zor::fuzz {
 

@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <list>
-#include <malloc.h>
 #include <memory>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "platform/screen.h"
 #include "ui/help.h"
 #include "ui/internal.h"
 #include "ui/menu.h"
-
-#if __has_include("platform/memory.h")
-#include "platform/memory.h"
-#define ZOR_UI_HAVE_PLATFORM_MEMORY 1
-#endif
 
 namespace zor::ui {
 
@@ -125,7 +120,6 @@ void Poll() {
 }
 
 std::size_t LargestFreeBlockNow() {
-#ifdef ZOR_UI_HAVE_PLATFORM_MEMORY
   // The figure comes from the kernel's files and costs more than drawing a
   // window; it is asked again after a quarter of a second.
   using Clock = std::chrono::steady_clock;
@@ -137,20 +131,6 @@ std::size_t LargestFreeBlockNow() {
     askedAt = now;
   }
   return figure;
-#else
-  // Without the platform's figure: the heap can always grow here.
-  return static_cast<std::size_t>(-1);
-#endif
-}
-
-[[noreturn]] void HeapStop() {
-#ifdef ZOR_UI_HAVE_PLATFORM_MEMORY
-  platform::HeapOverflowStop();
-#else
-  const std::string text = std::string("\r\n") + std::string("Speicherüberlauf - Programm angehalten"_cp) + "\r\n";
-  platform::WriteText(text);
-  platform::ExitProgram(1, text);
-#endif
 }
 
 }  // namespace
@@ -398,11 +378,9 @@ void DrawDesktop() {
 
 void CheckMemory(std::size_t n) {
   if (LargestFreeBlockNow() >= n) return;
-#ifdef ZOR_UI_HAVE_PLATFORM_MEMORY
   // Only a fresh figure stops the program.
   if (platform::LargestFreeBlock() >= n) return;
-#endif
-  HeapStop();
+  platform::HeapOverflowStop();
 }
 
 bool KeyWaiting() {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "analyse/common/settings.h"
-#include "analyse/shell/test_names.h"
+#include "analyse/shell/questionnaire_names.h"
 #include "platform/cp437.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

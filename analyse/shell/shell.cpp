@@ -5,32 +5,21 @@
 
 #include "analyse/common/log.h"
 #include "analyse/common/settings.h"
+#include "analyse/evaluation/select_evaluation.h"
+#include "analyse/printer/printer.h"
 #include "analyse/shell/about.h"
 #include "analyse/shell/menus.h"
 #include "analyse/shell/rom_check.h"
 #include "analyse/shell/usage.h"
+#include "analyse/statistics/show_statistics.h"
+#include "analyse/testrun/answer_sets.h"
 #include "analyse/testrun/key_stream.h"
+#include "analyse/testrun/questionnaire_run.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/help.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
-
-#ifdef ZOR_HAVE_TESTRUN
-#include "analyse/testrun/answer_sets.h"
-#endif
-#ifdef ZOR_HAVE_PRINTER
-#include "analyse/printer/printer.h"
-#endif
-#ifdef ZOR_HAVE_START_TEST
-#include "analyse/testrun/test_run.h"
-#endif
-#ifdef ZOR_HAVE_EVALUATION
-#include "analyse/evaluation/evaluation.h"
-#endif
-#ifdef ZOR_HAVE_STATISTICS
-#include "analyse/statistics/statistics.h"
-#endif
 
 namespace zor::shell {
 namespace {
@@ -54,32 +43,11 @@ void LogCallEnd(std::string_view menuPath) {
 // Every subsystem brings its own state to the start value.
 void InitSubsystems() {
   ui::InitScreen();
-#ifdef ZOR_HAVE_PRINTER
   printer::ResetPrinterSettings();
-#endif
   common::SoundOn = true;
   common::SuperuserMode = false;
   testrun::MakeKeyStream();
   ui::MouseReset();
-}
-
-void LoadPrinterSettings() {
-#ifdef ZOR_HAVE_PRINTER
-  // a missing or short PRINTER.OPT leaves the standard settings
-  printer::LoadPrinterSettings(printer::kPrinterSettingsFile);
-#endif
-}
-
-void SavePrinterSettings() {
-#ifdef ZOR_HAVE_PRINTER
-  printer::SavePrinterSettings(printer::kPrinterSettingsFile);
-#endif
-}
-
-void EmptyAnswerSets() {
-#ifdef ZOR_HAVE_TESTRUN
-  testrun::InitAnswerSets();
-#endif
 }
 
 void RestoreScreen() {
@@ -117,26 +85,19 @@ bool DispatchCommand(std::int16_t commandCode) {
       break;
     case 2001:
       LogCallStart("Test|Durchführen"_cp);
-#ifdef ZOR_HAVE_START_TEST
       testrun::StartTest();
-#endif
       LogCallEnd("Test|Durchführen"_cp);
       break;
     case 2002:
       LogCallStart("Test|Auswerten");
-#ifdef ZOR_HAVE_EVALUATION
       evaluation::SelectEvaluation();
-#endif
       LogCallEnd("Test|Auswerten");
       break;
     case 4001:
       LogCallStart("Statistik|Anzeigen");
-#ifdef ZOR_HAVE_STATISTICS
       statistics::ShowStatistics();
-#endif
       LogCallEnd("Statistik|Anzeigen");
       break;
-#ifdef ZOR_HAVE_PRINTER
     case 5001: printer::ChoosePrinterType(); break;
     case 5011:
     case 5012:
@@ -144,7 +105,6 @@ bool DispatchCommand(std::int16_t commandCode) {
     case 5014: printer::SelectPrinterPort(commandCode); break;
     case 5015: printer::AskPrinterFile(); break;
     case 5020: printer::ShowPrinterSettings(); break;
-#endif
     case 6001: ShowHelpTopic(1); break;
     case 6002: ShowHelpTopic(11); break;
     case 6003: ShowHelpTopic(10); break;
@@ -166,9 +126,10 @@ int AnalyseMain(int argc, char** argv) {
   if (commandLine.superuser) common::SuperuserMode = true;
 
   BuildMenus();
-  EmptyAnswerSets();
+  testrun::InitAnswerSets();
   ui::HelpFileBase = "ZOR_HELP";
-  LoadPrinterSettings();
+  // a missing or short PRINTER.OPT leaves the standard settings
+  printer::LoadPrinterSettings(printer::kPrinterSettingsFile);
   ui::PushHelpContext(1);
   ShowAbout();
 
@@ -177,7 +138,7 @@ int AnalyseMain(int argc, char** argv) {
     if (!DispatchCommand(RunMainMenu())) break;
   }
 
-  SavePrinterSettings();
+  printer::SavePrinterSettings(printer::kPrinterSettingsFile);
   ShowAbout();
   common::LogEvent("Normal end of program", 1);
   common::CloseLog();

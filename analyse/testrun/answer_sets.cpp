@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analyse/common/fatal.h"
-#include "analyse/testrun/test_file_io.h"
+#include "analyse/testrun/questionnaire_file_io.h"
 
 namespace zor::testrun {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 
 namespace zor::testrun {
 

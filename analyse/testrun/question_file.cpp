@@ -1,6 +1,6 @@
 #include "analyse/testrun/question_file.h"
 
-#include "analyse/testrun/test_file_io.h"
+#include "analyse/testrun/questionnaire_file_io.h"
 #include "platform/files.h"
 
 namespace zor::testrun {

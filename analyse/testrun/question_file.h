@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 
 namespace zor::testrun {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "analyse/testrun/wrap_text.h"
 
 namespace zor::testrun {

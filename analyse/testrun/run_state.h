@@ -6,7 +6,7 @@
 
 #include "analyse/persons/records.h"
 #include "analyse/testrun/question_file.h"
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 
 namespace zor::testrun {
 

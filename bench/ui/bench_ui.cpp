@@ -5,13 +5,10 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/terminal/renderer.h"
 #include "ui/list_box.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
-
-#ifdef ZOR_BENCH_RENDERER
-#include "platform/terminal/renderer.h"
-#endif
 
 namespace {
 
@@ -60,30 +57,22 @@ BENCHMARK(BM_ListBoxPages)->Unit(benchmark::kMicrosecond);
 void BM_PullDownChangedCells(benchmark::State& state) {
   DefineBigMenu();
   std::size_t changed = 0;
-#ifdef ZOR_BENCH_RENDERER
   std::size_t bytes = 0;
-#endif
   for (auto _ : state) {
     ui::HideMenu(7);
     const platform::CellBuffer before = platform::Cells();
-#ifdef ZOR_BENCH_RENDERER
     platform::terminal::Renderer renderer;
     std::string out;
     renderer.Render(before, {}, out);
     out.clear();
-#endif
     ui::ShowMenu(7, 10, 2, true);
     changed = 0;
     for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] == platform::Cells()[i] ? 0 : 1;
-#ifdef ZOR_BENCH_RENDERER
     renderer.Render(platform::Cells(), {}, out);
     bytes = out.size();
-#endif
   }
   state.counters["changed_cells"] = static_cast<double>(changed);
-#ifdef ZOR_BENCH_RENDERER
   state.counters["bytes_sent"] = static_cast<double>(bytes);
-#endif
 }
 BENCHMARK(BM_PullDownChangedCells)->Unit(benchmark::kMicrosecond);
 

@@ -93,14 +93,14 @@ def main():
     write("fuzz_person_list", "pick", b"\x01" + part(click(12, 11) + keys("Esc")) + persons)
     write("fuzz_person_list", "empty", b"\x01" + part(keys("Enter")) + b"")
 
-    write("fuzz_test_records", "small", part(a) + f)
-    write("fuzz_test_records", "cut", part(a[:700]) + f[:400])
+    write("fuzz_questionnaire_records", "small", part(a) + f)
+    write("fuzz_questionnaire_records", "cut", part(a[:700]) + f[:400])
 
     run_keys = keys("Enter", "1", "2", "Enter", "A", "J", "1", "Enter", "1", "S", "Enter", "1", "U", "J")
-    write("fuzz_test_run", "new", b"\x81" + part(run_keys) + part(b"") + part(a) + f)
-    write("fuzz_test_run", "resumed", b"\x01" + part(keys("1", "Enter", "2", "H", "Esc", "1")) +
+    write("fuzz_questionnaire_run", "new", b"\x81" + part(run_keys) + part(b"") + part(a) + f)
+    write("fuzz_questionnaire_run", "resumed", b"\x01" + part(keys("1", "Enter", "2", "H", "Esc", "1")) +
           part(result(1, "", False, 1, b"\xce")) + part(a) + f)
-    write("fuzz_test_run", "clicks", b"\x00" + part(click(5, 10) + click(10, 24) + keys("Enter") + click(50, 24) + keys("N")) +
+    write("fuzz_questionnaire_run", "clicks", b"\x00" + part(click(5, 10) + click(10, 24) + keys("Enter") + click(50, 24) + keys("N")) +
           part(b"") + part(a) + f)
 
     write("fuzz_help_viewer", "topic0", struct.pack("<h", 0) + part(keys("1", "2", "1", "Esc")) + part(hix) + hlp)
@@ -115,13 +115,13 @@ def main():
     write("fuzz_printer_settings", "file", text(79, "DRUCK.TXT") + bytes(372) + b"rest")
     write("fuzz_printer_settings", "short", opt[:100])
 
-    for n in ("help", "katalog", "test"):
-        write("fuzz_zordata_%s_source" % n, n, open(os.path.join(src, n + ".yaml"), "rb").read())
+    for target, n in (("help", "help"), ("katalog", "katalog"), ("questionnaire", "test")):
+        write("fuzz_zordata_%s_source" % target, n, open(os.path.join(src, n + ".yaml"), "rb").read())
     write("fuzz_zordata_help_source", "errors", "topics:\n  - context: 70000\n    see: [1, 1]\n    text: [a, 1]\n".encode())
-    write("fuzz_zordata_test_source", "errors", b"code: x\nanswer_sets: []\nquestions:\n  - {nr: 0, set: 9}\n")
+    write("fuzz_zordata_questionnaire_source", "errors", b"code: x\nanswer_sets: []\nquestions:\n  - {nr: 0, set: 9}\n")
     write("fuzz_zordata_help_files", "small", part(hix) + hlp)
     write("fuzz_zordata_katalog_file", "small", kat)
-    write("fuzz_zordata_test_files", "small", b"\x00" + part(a) + f)
+    write("fuzz_zordata_questionnaire_files", "small", b"\x00" + part(a) + f)
     write("fuzz_zordata_report_source", "report", open(os.path.join(src, "report.yaml"), "rb").read())
     write("fuzz_zordata_report_source", "errors", "code: EXTINT\nblocks:\n  - block: 0\n    text: \u201ex\n".encode())
     write("fuzz_zordata_report_files", "small", part(read("EXTINT.I")) + read("EXTINT.W"))

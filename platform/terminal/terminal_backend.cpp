@@ -14,11 +14,7 @@
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_signals.h"
-
-#if __has_include("platform/tone/tone_output.h")
 #include "platform/tone/tone_output.h"
-#define ZOR_TERMINAL_HAVE_TONE 1
-#endif
 
 namespace zor::platform::terminal {
 namespace {
@@ -192,17 +188,11 @@ void TerminalBackend::Idle() {
 }
 
 void TerminalBackend::Sound(unsigned hz) {
-#ifdef ZOR_TERMINAL_HAVE_TONE
   tone::ToneStart(hz);
-#else
-  (void)hz;
-#endif
 }
 
 void TerminalBackend::NoSound() {
-#ifdef ZOR_TERMINAL_HAVE_TONE
   tone::ToneStop();
-#endif
 }
 
 void TerminalBackend::Delay(unsigned ms) {

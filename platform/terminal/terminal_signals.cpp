@@ -10,11 +10,7 @@
 #include <cstring>
 
 #include "platform/terminal/raw_mode.h"
-
-#if __has_include("platform/tone/tone_output.h")
 #include "platform/tone/tone_output.h"
-#define ZOR_TERMINAL_HAVE_TONE 1
-#endif
 
 namespace zor::platform::terminal {
 namespace {
@@ -63,9 +59,7 @@ void Notify(char what) {
 
 void OnEndingSignal(int sig) {
   RestoreTerminalNow();
-#ifdef ZOR_TERMINAL_HAVE_TONE
   tone::ToneStopFromSignal();
-#endif
   // SA_RESETHAND put the default action back; let it happen.
   raise(sig);
 }
@@ -83,9 +77,7 @@ void OnStop(int) {
   if (!StopCanHappen()) return;
   const int savedErrno = errno;
   RestoreTerminalNow();
-#ifdef ZOR_TERMINAL_HAVE_TONE
   tone::ToneStopFromSignal();
-#endif
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -115,9 +107,7 @@ void OnResize(int) { Notify('w'); }
 
 void AtExit() {
   if (!installed) return;
-#ifdef ZOR_TERMINAL_HAVE_TONE
   tone::ToneStopFromSignal();  // a speaker tone would outlive the process
-#endif
   if (exitHook != nullptr) exitHook();
   RestoreTerminalNow();
 }

@@ -15,7 +15,7 @@
 #include "analyse/evaluation/report_records.h"
 #include "platform/cp437.h"
 #include "tools/zordata/report_source.h"
-#include "tools/zordata/test_source.h"
+#include "tools/zordata/questionnaire_source.h"
 
 namespace zor::zordata {
 namespace {

@@ -12,26 +12,23 @@
 #include "analyse/common/fatal.h"
 #include "analyse/common/log.h"
 #include "analyse/common/settings.h"
+#include "analyse/persons/records.h"
 #include "analyse/shell/rom_check.h"
 #include "analyse/shell/shell.h"
 #include "analyse/shell/usage.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_dir.h"
 
-#ifdef ZOR_HAVE_START_TEST
-#include "analyse/persons/records.h"
-#include "analyse/testrun/test_files.h"
-#endif
-
 namespace zor::shell {
 namespace {
 
 using platform::headless::HeadlessBackend;
 
-constexpr std::uint8_t kAltP = 25, kAltT = 20, kAltH = 35, kAltO = 24;
+constexpr std::uint8_t kAltP = 25, kAltT = 20, kAltS = 31, kAltH = 35, kAltO = 24;
 const char* const kStatus = "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.";
 const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
 
@@ -443,7 +440,6 @@ TEST_F(AnalyseSession, WithoutSuperuserTheProgrammMenuHasThreeItems) {
   EXPECT_EQ(RunAnalyse(session, {}), 0);
 }
 
-#ifdef ZOR_HAVE_START_TEST
 TEST_F(AnalyseSession, DurchfuehrenStartsTheTest) {
   // no one registered yet: the test begins with the form for a new person
   HeadlessBackend session;
@@ -455,9 +451,31 @@ TEST_F(AnalyseSession, DurchfuehrenStartsTheTest) {
       .Stop();
   EXPECT_EQ(RunAnalyse(session, {}), HeadlessBackend::kStopped);
 }
-#endif
 
-#ifdef ZOR_HAVE_START_TEST
+// The commands whose functions are still missing say so and return to the menu bar.
+TEST_F(AnalyseSession, AuswertenAndStatistikAnzeigenSayTheyAreNotAvailableYet) {
+  const struct {
+    std::uint8_t menu;
+    const char* item;
+    const char* hotkey;
+  } cases[] = {{kAltT, " Auswerten ", "a"}, {kAltS, " Anzeigen ", "a"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    HeadlessBackend session;
+    ThroughAbout(session)
+        .Extended(c.menu)
+        .ExpectText(c.item)
+        .Type(c.hotkey)
+        .ExpectText("Diese Funktion steht noch nicht zur Verfügung.")
+        .Enter()
+        .ExpectNoText("Diese Funktion steht noch nicht")
+        .ExpectRow(25, kStatus);
+    Exit(session);
+    EXPECT_EQ(RunAnalyse(session, {}), 0);
+    EXPECT_TRUE(session.ScriptDone());
+  }
+}
+
 // The compiled test EXTINT beside the program and one registered person;
 // false where the build's run directory has no EXTINT.
 bool PrepareExtint(std::size_t questionBytes = std::string::npos) {
@@ -503,8 +521,8 @@ HeadlessBackend& ChooseThePerson(HeadlessBackend& s) {
 TEST_F(AnalyseSession, FatalFileErrorOnTheQuestionScreenEndsAtOnce) {
   // the heading, question 1 and part of question 2: reading on after the
   // first answer fails while the question screen stands
-  if (!PrepareExtint(2 * testrun::kQuestionRecordSize + 100))
-    GTEST_SKIP() << "the compiled test EXTINT is not in " << ZOR_RUN_DIR;
+  ASSERT_TRUE(PrepareExtint(2 * testrun::kQuestionRecordSize + 100))
+      << "the compiled test EXTINT is not in " << ZOR_RUN_DIR;
   HeadlessBackend session;
   ChooseThePerson(ThroughAbout(session))
       .ExpectText("Möchten Sie den Test durch ein Paßwort schützen?")
@@ -529,7 +547,7 @@ TEST_F(AnalyseSession, FatalFileErrorOnTheQuestionScreenEndsAtOnce) {
   EXPECT_FALSE(zor::testing::TempDir::Exists("PRINTER.OPT"));
 }
 TEST_F(AnalyseSession, PasswordsNeverReachTheLog) {
-  if (!PrepareExtint()) GTEST_SKIP() << "the compiled test EXTINT is not in " << ZOR_RUN_DIR;
+  ASSERT_TRUE(PrepareExtint()) << "the compiled test EXTINT is not in " << ZOR_RUN_DIR;
   std::vector<common::LoggedEvent> events;
   common::SetLogEventRecorder(&events);
   HeadlessBackend session;
@@ -582,9 +600,7 @@ TEST_F(AnalyseSession, PasswordsNeverReachTheLog) {
     for (const char* secret : {"Geheim", "GEHEIM", "Falsch", "FALSCH"})
       EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
 }
-#endif
 
-#ifdef ZOR_HAVE_PRINTER
 TEST_F(AnalyseSession, PrinterSettingsAreSavedBeforeTheLastAboutBox) {
   HeadlessBackend session;
   bool savedAtStart = true, savedAtEnd = false;
@@ -645,7 +661,6 @@ TEST_F(AnalyseSession, PrinterTypeChoiceRunsAndReturns) {
   Exit(session);
   EXPECT_EQ(RunAnalyse(session, {}), 0);
 }
-#endif
 
 }  // namespace
 }  // namespace zor::shell

@@ -42,18 +42,12 @@ std::string From(const std::string& row, int column) {
   return row.substr(i);
 }
 
-// Skips the test where tmux or a file of the run directory is missing.
-bool Ready(const std::vector<const char*>& files, std::string& why) {
-  if (!HaveTmux()) {
-    why = "tmux is not installed";
-    return false;
-  }
+// The build puts these into the run directory; one that is missing is a fault.
+::testing::AssertionResult InRunDir(const std::vector<const char*>& files) {
   for (const char* file : files)
-    if (!fs::exists(fs::path(ZOR_RUN_DIR) / file)) {
-      why = std::string(ZOR_RUN_DIR) + "/" + file + " is missing";
-      return false;
-    }
-  return true;
+    if (!fs::exists(fs::path(ZOR_RUN_DIR) / file))
+      return ::testing::AssertionFailure() << ZOR_RUN_DIR << "/" << file << " is missing";
+  return ::testing::AssertionSuccess();
 }
 
 // Programm / Exit, the About box once more and its Okay: the program ends with 0.
@@ -70,8 +64,8 @@ void ExitThroughTheMenu(TmuxSession& t) {
 class AnalyseInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!Ready({"analyse", "ZOR_HELP.HIX", "ZOR_HELP.HLP"}, why)) GTEST_SKIP() << why;
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(InRunDir({"analyse", "ZOR_HELP.HIX", "ZOR_HELP.HLP"}));
     // a fresh start: no settings or log of an earlier run
     for (const char* leftover : {"PRINTER.OPT", "ZOR.LOG"}) fs::remove(run.Path() / leftover);
   }
@@ -231,7 +225,7 @@ TEST_F(AnalyseInTmux, LongListOfKnownArgumentsStarts) {
 }
 
 TEST(AnalyseWithoutTerminal, UsagePageIsPlainText) {
-  if (!fs::exists(fs::path(ZOR_RUN_DIR) / "analyse")) GTEST_SKIP() << "analyse is not in " << ZOR_RUN_DIR;
+  ASSERT_TRUE(InRunDir({"analyse"}));
   RunDirCopy run(ZOR_RUN_DIR);
   // piped, the page needs no screen: the same bytes, in UTF-8
   const std::string out = RunShell("cd " + ShellQuote(run.Path().string()) + " && ./analyse /H </dev/null | cat");

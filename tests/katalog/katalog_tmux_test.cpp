@@ -26,7 +26,7 @@ bool HaveRunFiles(std::string& missing) {
 TEST(KatalogInTmux, BrowseHelpAndEnd) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   std::string missing;
-  if (!HaveRunFiles(missing)) GTEST_SKIP() << missing << " is missing";
+  ASSERT_TRUE(HaveRunFiles(missing)) << missing << " is missing";
   const RunDirCopy run(ZOR_RUN_DIR);
   TmuxSession tmux("./katalog", run.Path());
 
@@ -74,7 +74,7 @@ TEST(KatalogInTmux, BrowseHelpAndEnd) {
 TEST(KatalogInTmux, MissingCatalogLeavesTheErrorReadable) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   std::string missing;
-  if (!HaveRunFiles(missing)) GTEST_SKIP() << missing << " is missing";
+  ASSERT_TRUE(HaveRunFiles(missing)) << missing << " is missing";
   const RunDirCopy run(ZOR_RUN_DIR);
   fs::remove(run.Path() / "KATALOG.DAT");
   TmuxSession tmux("sh -c './katalog; echo Ende:$?; sleep 30'", run.Path());

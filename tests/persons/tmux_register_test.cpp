@@ -65,7 +65,7 @@ void LeaveBeforeTheTest(TmuxSession& t) {
 TEST(RegisterInTmux, UmlautsConfirmationAndTheListNextTime) {
   const fs::path runDir = ZOR_RUN_DIR;
   if (!zor::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  if (!fs::exists(runDir / "analyse")) GTEST_SKIP() << (runDir / "analyse").string() << " is missing";
+  ASSERT_TRUE(fs::exists(runDir / "analyse")) << (runDir / "analyse").string() << " is missing";
   const RunDirCopy dir(runDir);
   for (const char* file : {"RESULTS.DAT", "PROBAND.DAT", "IDNUMBER.CNT", "ZOR.LOG"}) fs::remove(dir.Path() / file);
 

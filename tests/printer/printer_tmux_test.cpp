@@ -59,7 +59,7 @@ void ShowSettings(TmuxSession& t, const std::string& model, const std::string& t
 TEST(PrinterDialogsInTmux, ChosenModelAndPrinterFileOutliveTheProgram) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   for (const char* file : {"analyse", "ZOR_HELP.HIX", "ZOR_HELP.HLP"})
-    if (!fs::exists(fs::path(ZOR_RUN_DIR) / file)) GTEST_SKIP() << file << " is not in " << ZOR_RUN_DIR;
+    ASSERT_TRUE(fs::exists(fs::path(ZOR_RUN_DIR) / file)) << file << " is not in " << ZOR_RUN_DIR;
   RunDirCopy run(ZOR_RUN_DIR);
   fs::remove(run.Path() / "PRINTER.OPT");
   {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/testrun/fixtures.h"
-#include "tools/zordata/test_source.h"
+#include "tools/zordata/questionnaire_source.h"
 
 namespace zor::zordata {
 namespace {

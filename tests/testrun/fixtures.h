@@ -10,11 +10,11 @@
 #include "analyse/persons/records.h"
 #include "analyse/testrun/answer_sets.h"
 #include "analyse/testrun/key_stream.h"
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/support/temp_dir.h"
-#include "tools/zordata/test_source.h"
+#include "tools/zordata/questionnaire_source.h"
 
 namespace zor::testrun::testing {
 

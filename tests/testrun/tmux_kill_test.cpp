@@ -81,7 +81,7 @@ TEST(TestRunInTmux, ClosedTerminalAndKillLoseNoAnswer) {
   const fs::path runDir = ZOR_RUN_DIR;
   if (!zor::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   for (const char* file : {"analyse", "EXTINT.F", "EXTINT.A"}) {
-    if (!fs::exists(runDir / file)) GTEST_SKIP() << (runDir / file).string() << " is missing";
+    ASSERT_TRUE(fs::exists(runDir / file)) << (runDir / file).string() << " is missing";
   }
   const RunDirCopy dir(runDir);
   // Nothing of an earlier `make run` may leak in: one registered person, no runs.

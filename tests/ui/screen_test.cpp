@@ -370,7 +370,6 @@ TEST(Scheme, MonochromeScreenTakesTheMonoColumn) {
 }
 
 TEST(Memory, NoBlockThatLargeStopsWithTheHeapMessageAndCodeOne) {
-#if __has_include("platform/memory.h")
   HeadlessBackend s;
   const int code = s.Run([] {
     InitScreen();
@@ -379,9 +378,6 @@ TEST(Memory, NoBlockThatLargeStopsWithTheHeapMessageAndCodeOne) {
   });
   EXPECT_EQ(code, 1);
   EXPECT_NE(s.LastWords().find("Speicherüberlauf - Programm angehalten"_cp), std::string::npos);
-#else
-  GTEST_SKIP() << "no heap figures on this platform layer yet";
-#endif
 }
 
 }  // namespace

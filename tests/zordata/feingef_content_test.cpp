@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tools/zordata/report_source.h"
-#include "tools/zordata/test_source.h"
+#include "tools/zordata/questionnaire_source.h"
 
 namespace zor::zordata {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "analyse/evaluation/report_records.h"
 #include "analyse/testrun/key_stream.h"
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "platform/cp437.h"
 #include "tools/zordata/command.h"
 

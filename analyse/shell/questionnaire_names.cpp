@@ -1,6 +1,6 @@
-#include "analyse/shell/test_names.h"
+#include "analyse/shell/questionnaire_names.h"
 
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 
 namespace zor::shell {
 

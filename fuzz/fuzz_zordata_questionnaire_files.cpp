@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/zordata_support.h"
-#include "tools/zordata/test_source.h"
+#include "tools/zordata/questionnaire_source.h"
 
 using namespace zor::zordata;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "tools/zordata/source.h"
 
 namespace zor::zordata {

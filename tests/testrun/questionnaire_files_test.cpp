@@ -1,4 +1,4 @@
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 
 #include <gtest/gtest.h>
 

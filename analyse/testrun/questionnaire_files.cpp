@@ -1,4 +1,4 @@
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 
 #include "platform/cp437.h"
 #include "platform/little_endian.h"

@@ -1,7 +1,7 @@
 // Whole test runs on the headless backend: the command from the person list
 // to the stored run, with interruption, resumption, a kill in the middle, the
 // change of an earlier answer, the progress window and damaged files.
-#include "analyse/testrun/test_run.h"
+#include "analyse/testrun/questionnaire_run.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "analyse/testrun/answer_sets.h"
 #include "analyse/testrun/question_file.h"
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace zor::testrun;

@@ -1,4 +1,4 @@
-#include "tools/zordata/test_source.h"
+#include "tools/zordata/questionnaire_source.h"
 
 #include <charconv>
 #include <iostream>
@@ -551,7 +551,7 @@ int DecompileTest(const std::string& dir, const std::string& code, const std::st
 
 namespace {
 
-int RunTest(int argc, char** argv) {
+int RunQuestionnaireCommand(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   bool strict = false;
   std::erase_if(args, [&](const std::string& a) { return a == "--strict" && (strict = true); });
@@ -566,7 +566,7 @@ const bool registered = RegisterCommand(
     {"test",
      "test compile [--strict] <quelle.yaml> <zielordner>   → KÜRZEL.F, KÜRZEL.A\n"
      "test decompile <ordner> <KÜRZEL> <ziel.yaml>",
-     &RunTest});
+     &RunQuestionnaireCommand});
 
 }  // namespace
 }  // namespace zor::zordata

@@ -1,4 +1,4 @@
-#include "analyse/testrun/test_run.h"
+#include "analyse/testrun/questionnaire_run.h"
 
 #include <string.h>
 
