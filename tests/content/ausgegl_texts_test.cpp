@@ -1,7 +1,8 @@
 // The report texts of "Ausgeglichenheit" against its report script: a text
-// for every block the script can write and for no other, none said twice,
-// and where a section speaks of distress, the hint that a talk can help
-// comes once, in the text that places the section against the average.
+// for every block the script can write and for no other, none said twice or
+// with a pole word, and where a section speaks of distress, the hint that a
+// talk can help comes once, in the text that places the section against the
+// average.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -69,13 +70,33 @@ TEST(AusgeglTexts, TheCompiledIndexHoldsExactlyTheBlocksTheScriptWrites) {
   for (int b : compiled) EXPECT_TRUE(script.count(b)) << "block " << b << " is never written";
 }
 
-TEST(AusgeglTexts, NoParagraphIsSaidTwice) {
+// The pole words stand under the bars of the summary as directions; a text
+// that used one would hand it to the person as a verdict. The names of the
+// sub-areas (Selbstachtung, Schuldgefühl) and the Gesundheit the worry is
+// about are the measures themselves and may be named.
+TEST(AusgeglTexts, NoParagraphIsSaidTwiceAndNoneUsesAPoleWord) {
+  std::set<std::string> poles;
+  for (const char* pole : {"abhängig", "autonom", "ängstlich", "minderwertigkeitsgefühl", "glücklich",
+                           "unglücklich", "hypochondrisch", "hypochondrie", "gelassen", "zwanghaft"})
+    poles.insert(platform::Utf8ToCp437(pole));
   std::map<std::string, int> seen;
-  for (const ReportBlock& b : Load().blocks)
+  for (const ReportBlock& b : Load().blocks) {
     for (const std::string& p : b.paragraphs) {
       const auto [it, fresh] = seen.emplace(p, b.number);
       EXPECT_TRUE(fresh) << "blocks " << it->second << " and " << b.number;
+      std::string word;
+      for (char c : platform::Cp437ToUtf8(p) + " ") {
+        if (c == ' ' || c == ',' || c == '.' || c == ';' || c == ':' || c == '-') {
+          std::string lower = word;
+          for (char& l : lower) l = static_cast<char>(l >= 'A' && l <= 'Z' ? l - 'A' + 'a' : l);
+          EXPECT_FALSE(poles.count(platform::Utf8ToCp437(lower))) << "block " << b.number << " says " << word;
+          word.clear();
+        } else {
+          word += c;
+        }
+      }
     }
+  }
 }
 
 // The distress end of each sensitive section: its relative texts there carry
