@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/list_box.h"
 #include "ui/menu.h"
@@ -165,12 +166,12 @@ void ReadCatalog() {
 void DefineCatalogMenus() {
   ui::AddMenuTitle(" Katalog ", 1, kBarKatalog, 2);
   ui::AddMenuTitle(" Ende ", 10, kBarEnde, 2);
-  ui::DefineMenu(kEndeMenu, 2);
+  ui::DefineMenu(kEndeMenu, ui::kFrameSingle);
   ui::AddMenuItem(kEndeMenu, kBarEnde, " Katalog beenden ", 2);
-  ui::DefineMenu(kClassMenu, 2);
+  ui::DefineMenu(kClassMenu, ui::kFrameSingle);
   for (const MenuEntry& e : kClassItems) {
     ui::AddMenuItem(e.menu, e.command, e.text, e.hotkeyPos);
-    if (e.menu == kClassMenu) ui::DefineMenu(e.command, 2);
+    if (e.menu == kClassMenu) ui::DefineMenu(e.command, ui::kFrameSingle);
   }
 }
 
@@ -184,7 +185,7 @@ void ShowCatalogText(int first, int count, std::string_view title) {
   ui::AddListLine(list, blank);
   ui::WriteStatusLine("Mit Cursortasten blättern und mit <ENTER> oder <ESC> verlassen."_cp);
   const ui::ColorScheme& c = ui::Colors();
-  ui::PickList(2, 24, list, c.PrinterListText, c.PrinterListBack, 3, title);
+  ui::PickList(2, 24, list, c.PrinterListText, c.PrinterListBack, ui::kFrameDouble, title);
   ui::WriteStatusLine("");
   ui::FreeList(list);
   // Back into the class's program pull-down: Alt+K opens " Katalog ", Enter

@@ -20,6 +20,11 @@ struct Cell {
 
 using CellBuffer = std::array<Cell, kColumns * kRows>;
 
+// The attribute byte of foreground 0–15 on background 0–15 (8–15: with the blink bit).
+constexpr std::uint8_t Attr(int fg, int bg) {
+  return static_cast<std::uint8_t>((fg & 0x0F) | ((bg & 0x0F) << 4));
+}
+
 // Direct cell access, 1-based column and row. Positions off the screen are
 // ignored on writing and read as a blank with attribute 7.
 Cell ReadCell(int col, int row);

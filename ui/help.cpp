@@ -7,8 +7,9 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/little_endian.h"
 #include "platform/screen.h"
+#include "ui/frames.h"
+#include "ui/help_records.h"
 #include "ui/internal.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
@@ -19,9 +20,6 @@ namespace zor::ui {
 using namespace zor::literals;
 
 namespace {
-
-constexpr long kIndexRecord = 86;
-constexpr long kTextRecord = 77;
 
 struct State {
   bool active = false;
@@ -68,29 +66,14 @@ class RecordFile {
   long size_;
 };
 
-struct IndexRecord {
-  int context = 0;
-  std::int32_t titleRecord = 0;
-  int lines = 0;
-  int references = 0;
-  std::int32_t reference[10] = {};
-};
-
-IndexRecord ParseIndex(const std::uint8_t* r) {
-  const std::string_view bytes(reinterpret_cast<const char*>(r), kIndexRecord);
-  IndexRecord rec;
-  rec.context = platform::GetI16(bytes, 0);
-  rec.titleRecord = platform::GetI32(bytes, 2);
-  rec.lines = platform::GetU8(bytes, 6);
-  rec.references = platform::GetU8(bytes, 7);
-  for (int k = 1; k <= 9; ++k) rec.reference[k] = platform::GetI32(bytes, static_cast<std::size_t>(30 + 4 * k));
-  return rec;
+HelpIndexRecord IndexAt(const std::uint8_t* r) {
+  return ReadHelpIndexRecord(std::string_view(reinterpret_cast<const char*>(r), kHelpIndexRecordSize));
 }
-
-std::string ParseLine(const std::uint8_t* r) {
-  const std::size_t len = r[0] > 76 ? 76 : r[0];
-  return std::string(reinterpret_cast<const char*>(r + 1), len);
+std::string LineAt(const std::uint8_t* r) {
+  return ReadHelpTextRecord(std::string_view(reinterpret_cast<const char*>(r), kHelpTextRecordSize));
 }
+// The context stack holds the 16-bit numbers as signed values.
+int ContextOf(const HelpIndexRecord& r) { return static_cast<std::int16_t>(r.context); }
 
 void NotAvailable(const std::string& kind, std::string_view what) {
   MessageOk(std::string("Hilfedatei "_cp) + Base() + "." + kind + std::string(what), "",
@@ -116,6 +99,11 @@ void PopHelpContext() {
   if (!S().contexts.empty()) S().contexts.pop_back();
 }
 int CurrentHelpContext() { return S().contexts.empty() ? 0 : S().contexts.back(); }
+void ShowHelpTopic(int context) {
+  PushHelpContext(context);
+  ShowHelp();
+  PopHelpContext();
+}
 #else
 int CurrentHelpContext() { return 0; }
 #endif
@@ -139,36 +127,36 @@ void ShowHelp() {
     s.active = false;
     platform::SetTextAttr(oldAttr);
   };
-  RecordFile index(Base() + ".HIX", kIndexRecord);
+  RecordFile index(Base() + ".HIX", static_cast<long>(kHelpIndexRecordSize));
   if (!index.Open()) {
     NotAvailable("HIX", " nicht gefunden.");
     leaveEarly();
     return;
   }
-  RecordFile text(Base() + ".HLP", kTextRecord);
+  RecordFile text(Base() + ".HLP", static_cast<long>(kHelpTextRecordSize));
   if (!text.Open()) {
     NotAvailable("HLP", " nicht gefunden.");
     leaveEarly();
     return;
   }
   cs.ShadowNext = false;
-  const auto helpAttr = detail::Attr(cs.HelpText, cs.HelpBack);
-  const auto xrefAttr = detail::Attr(cs.HelpXref, cs.HelpBack);
+  const auto helpAttr = platform::Attr(cs.HelpText, cs.HelpBack);
+  const auto xrefAttr = platform::Attr(cs.HelpXref, cs.HelpBack);
 
-  std::uint8_t rec[kIndexRecord];
-  std::uint8_t line[kTextRecord];
+  std::uint8_t rec[kHelpIndexRecordSize];
+  std::uint8_t line[kHelpTextRecordSize];
   for (;;) {
     // The window of one topic.
     std::swap(cs.WinBack, cs.HelpBack);
     std::swap(cs.WinText, cs.HelpText);
-    OpenWindow(kHelpWindowId, 1, 2, 80, 24, 2);
+    OpenWindow(kHelpWindowId, 1, 2, 80, 24, kFrameSingle);
     std::swap(cs.WinBack, cs.HelpBack);
     std::swap(cs.WinText, cs.HelpText);
     SetTextColors(cs.HelpText, cs.HelpBack);
     WriteAt(3, 2, "[■]"_cp);
 
     auto damaged = [&](const char* kind) { NotAvailable(kind, " ist fehlerhaft."_cp); };
-    IndexRecord topic;
+    HelpIndexRecord topic;
     bool found = false;
     bool failed = false;
     for (;;) {
@@ -179,8 +167,8 @@ void ShowHelp() {
         break;
       }
       if (r == RecordFile::Read::kEnd) break;
-      topic = ParseIndex(rec);
-      if (topic.context == wanted) {
+      topic = IndexAt(rec);
+      if (ContextOf(topic) == wanted) {
         found = true;
         break;
       }
@@ -190,45 +178,45 @@ void ShowHelp() {
       MessageOk("Für diesen Punkt ist keine Hilfe verfügbar."_cp, "", "");
     } else if (found) {
       do {
-        if (!text.Seek(topic.titleRecord) || text.Next(line) != RecordFile::Read::kOk) {
+        if (!text.Seek(topic.firstText) || text.Next(line) != RecordFile::Read::kOk) {
           damaged("HLP");
           break;
         }
         std::string title(" Hilfe: "_cp);
-        title += ParseLine(line) + " ";
+        title += LineAt(line) + " ";
         title.resize(std::min<std::size_t>(title.size(), 76));
         WriteAt(40 - static_cast<int>(title.size()) / 2, 2, title);
         int r = 4;
         bool lineFailed = false;
-        for (int i = 1; i < topic.lines; ++i) {
+        for (int i = 1; i < topic.lineCount; ++i) {
           if (r >= 24) continue;
           if (text.Next(line) != RecordFile::Read::kOk) {
             lineFailed = true;
             break;
           }
-          WriteAt(3, r, ParseLine(line));
+          WriteAt(3, r, LineAt(line));
           ++r;
         }
         if (lineFailed) {
           NotAvailable("HLP", " nicht gefunden.");
           break;
         }
-        const int refCount = std::min(topic.references, 9);
-        int refContext[10] = {};
-        std::string refTitle[10];
+        const int refCount = std::min<int>(topic.referenceCount, kHelpMaxReferences);
+        int refContext[kHelpMaxReferences + 1] = {};
+        std::string refTitle[kHelpMaxReferences + 1];
         bool refFailed = false;
         for (int k = 1; k <= refCount && !refFailed; ++k) {
-          if (!index.Seek(topic.reference[k]) || index.Next(rec) != RecordFile::Read::kOk) {
+          if (!index.Seek(topic.references[static_cast<std::size_t>(k - 1)]) || index.Next(rec) != RecordFile::Read::kOk) {
             refFailed = true;
             break;
           }
-          const IndexRecord ref = ParseIndex(rec);
-          refContext[k] = ref.context;
-          if (!text.Seek(ref.titleRecord) || text.Next(line) != RecordFile::Read::kOk) {
+          const HelpIndexRecord ref = IndexAt(rec);
+          refContext[k] = ContextOf(ref);
+          if (!text.Seek(ref.firstText) || text.Next(line) != RecordFile::Read::kOk) {
             refFailed = true;
             break;
           }
-          refTitle[k] = ParseLine(line);
+          refTitle[k] = LineAt(line);
         }
         if (refFailed) {
           damaged("HIX");

@@ -11,6 +11,8 @@ namespace zor::ui {
 inline std::string HelpFileBase = "HELP";
 
 #ifndef ZOR_UI_KATALOG
+// ShowHelp with one topic pushed on the context stack for the time it is shown.
+void ShowHelpTopic(int context);
 // Callers push a context before a screen or dialogue and pop it afterwards.
 void PushHelpContext(int n);
 void PopHelpContext();

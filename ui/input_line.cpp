@@ -30,8 +30,8 @@ struct Field {
     // A help window opened by F1 shows the mouse again when it closes.
     detail::HideMouse();
     const ColorScheme& c = Colors();
-    const auto mark = detail::Attr(c.InputMark, c.InputBack);
-    const auto body = detail::Attr(c.InputText, c.InputBack);
+    const auto mark = platform::Attr(c.InputMark, c.InputBack);
+    const auto body = platform::Attr(c.InputText, c.InputBack);
     detail::PutChar(x, y, scroll == 1 ? ' ' : 17, mark);
     for (int i = 1; i <= width; ++i) {
       const int p = scroll + i - 1;
@@ -93,9 +93,9 @@ bool EditLine(std::string& text, int maxLength, int width, int x, int y, std::st
   }
   int current = 1;
   const int buttonX = x + width + 2;
-  auto drawArrow = [&](std::uint8_t ch) { detail::PutChar(buttonX + 1, y, ch, detail::Attr(c.InputMark, c.InputBack)); };
+  auto drawArrow = [&](std::uint8_t ch) { detail::PutChar(buttonX + 1, y, ch, platform::Attr(c.InputMark, c.InputBack)); };
   if (!presets.empty()) {
-    const auto a = detail::Attr(c.InputBack, entryBack);
+    const auto a = platform::Attr(c.InputBack, entryBack);
     detail::PutChar(buttonX, y, 222, a);
     detail::PutChar(buttonX + 1, y, ' ', a);
     detail::PutChar(buttonX + 2, y, 221, a);

@@ -18,10 +18,6 @@ void Out(int x, int y, std::string_view text);
 void Put(int x, int y, std::string_view text, std::uint8_t attr);
 void PutChar(int x, int y, std::uint8_t ch, std::uint8_t attr);
 
-inline std::uint8_t Attr(int fg, int bg) {
-  return static_cast<std::uint8_t>((fg & 0x0F) | ((bg & 0x0F) << 4));
-}
-
 // The key at the head of the queue without taking it; false if the queue is empty.
 bool PeekQueuedKey(std::uint8_t& character, std::uint8_t& scanCode);
 

@@ -35,8 +35,8 @@ int PickList(int top, int bottom, const LineList& list, int fg, int bg, int fram
   const int inner = right - left - 1;
   const int rows = bottom - top - 1;
   const bool scrollable = count > rows;
-  const auto normal = detail::Attr(fg, bg);
-  const auto reverse = detail::Attr(bg, fg % 8);
+  const auto normal = platform::Attr(fg, bg);
+  const auto reverse = platform::Attr(bg, fg % 8);
 
   if (right <= 78) cs.ShadowNext = true;
   const std::uint8_t oldWinText = cs.WinText, oldWinBack = cs.WinBack;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 #include "platform/screen.h"
+#include "ui/frames.h"
 #include "ui/internal.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -19,8 +21,6 @@ using namespace zor::literals;
 
 namespace {
 
-constexpr std::array<std::uint8_t, 26> kAltScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                   49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 constexpr int kMaxItems = 20;
 constexpr std::size_t kMaxItemText = 30;
 
@@ -72,15 +72,12 @@ PullDownMenu* FindMenu(int id) {
   return nullptr;
 }
 
-bool IsAltLetter(std::uint8_t scan) { return std::find(kAltScan.begin(), kAltScan.end(), scan) != kAltScan.end(); }
+bool IsAltLetter(std::uint8_t scan) {
+  const auto& letters = platform::keys::kLetterScan;
+  return std::find(letters.begin(), letters.end(), scan) != letters.end();
+}
 
-constexpr std::uint8_t kFrameChars[3][6] = {
-    {' ', ' ', ' ', ' ', ' ', ' '},
-    {218, 191, 217, 192, 196, 179},
-    {201, 187, 188, 200, 205, 186},
-};
-
-std::uint8_t A(int fg, int bg) { return detail::Attr(fg, bg); }
+std::uint8_t A(int fg, int bg) { return platform::Attr(fg, bg); }
 
 // Rewrites the attributes of one item row, highlighted or not.
 void PaintItem(const PullDownMenu& m, int k, bool highlighted) {
@@ -104,12 +101,6 @@ void ResetMenus() {
 }
 }  // namespace detail
 
-std::uint8_t AltLetterScan(char letter) {
-  const auto c = detail::UpCase(static_cast<std::uint8_t>(letter));
-  if (c < 'A' || c > 'Z') return 0;
-  return kAltScan[static_cast<std::size_t>(c - 'A')];
-}
-
 void InitMenuBar() {
   State& s = S();
   MouseReset();
@@ -128,7 +119,7 @@ void AddMenuTitle(std::string_view title, int column, int command, int hotkeyPos
   t.command = command;
   t.hotkeyPos = hotkeyPos;
   if (hotkeyPos >= 1 && hotkeyPos <= static_cast<int>(t.title.size()))
-    t.hotkeyScan = AltLetterScan(t.title[static_cast<std::size_t>(hotkeyPos - 1)]);
+    t.hotkeyScan = platform::keys::LetterScan(t.title[static_cast<std::size_t>(hotkeyPos - 1)]);
   for (int c = column; c < column + static_cast<int>(t.title.size()); ++c)
     if (c >= 1 && c <= 80) s.columnMap[static_cast<std::size_t>(c)] = t.index;
   s.titles.push_back(std::move(t));
@@ -242,7 +233,7 @@ void DefineMenu(int id, int frameStyle) {
   m.selBack = c.MenuSelBack;
   m.selText = c.MenuSelText;
   m.hotkey = c.MenuHotkey;
-  m.frameStyle = std::clamp(frameStyle, 1, 3);
+  m.frameStyle = std::clamp(frameStyle, kFrameBlank, kFrameDouble);
   S().menus.push_back(std::move(m));
 }
 
@@ -262,6 +253,10 @@ void AddMenuItem(int menuId, int command, std::string_view text, int hotkeyPos) 
   m->width = std::max(m->width, static_cast<int>(item.text.size()));
   m->items.push_back(std::move(item));
   ++m->count;
+}
+
+void AddMenuItems(int menuId, std::span<const MenuItemDef> items) {
+  for (const MenuItemDef& item : items) AddMenuItem(menuId, item.number, item.text, item.hotkeyPos);
 }
 
 void ShowMenu(int id, int x, int y, bool withCloseBox) {
@@ -284,26 +279,26 @@ void ShowMenu(int id, int x, int y, bool withCloseBox) {
       m->saved.push_back(platform::ReadCell(col, row));
       if (col >= x + 2 && row >= y + 1) platform::WriteCellAttr(col, row, 8);
     }
-  const auto* f = kFrameChars[m->frameStyle - 1];
+  const FrameGlyphs& g = FrameGlyphsOf(m->frameStyle);
   const std::uint8_t frameAttr = A(m->frame, m->back);
-  std::string top(1, static_cast<char>(f[0]));
+  std::string top(1, static_cast<char>(g.topLeft));
   if (withCloseBox) {
-    top.push_back(static_cast<char>(f[4]));
+    top.push_back(static_cast<char>(g.horizontal));
     top += "[■]"_cp;
-    if (w > 4) top.append(static_cast<std::size_t>(w - 4), static_cast<char>(f[4]));
+    if (w > 4) top.append(static_cast<std::size_t>(w - 4), static_cast<char>(g.horizontal));
   } else {
-    top.append(static_cast<std::size_t>(w), static_cast<char>(f[4]));
+    top.append(static_cast<std::size_t>(w), static_cast<char>(g.horizontal));
   }
-  top.push_back(static_cast<char>(f[1]));
+  top.push_back(static_cast<char>(g.topRight));
   detail::Put(x, y, top, frameAttr);
   for (int k = 1; k <= n; ++k) {
-    detail::PutChar(x, y + k, f[5], frameAttr);
+    detail::PutChar(x, y + k, g.vertical, frameAttr);
     detail::Put(x + 1, y + k, std::string(static_cast<std::size_t>(w), ' '), A(m->text, m->back));
-    detail::PutChar(x + w + 1, y + k, f[5], frameAttr);
+    detail::PutChar(x + w + 1, y + k, g.vertical, frameAttr);
   }
-  std::string bottom(1, static_cast<char>(f[3]));
-  bottom.append(static_cast<std::size_t>(w), static_cast<char>(f[4]));
-  bottom.push_back(static_cast<char>(f[2]));
+  std::string bottom(1, static_cast<char>(g.bottomLeft));
+  bottom.append(static_cast<std::size_t>(w), static_cast<char>(g.horizontal));
+  bottom.push_back(static_cast<char>(g.bottomRight));
   detail::Put(x, y + n + 1, bottom, frameAttr);
   for (int k = 1; k <= n; ++k) {
     MenuItem& item = m->items[static_cast<std::size_t>(k - 1)];
@@ -428,11 +423,11 @@ void FreeMenus() { S().menus.clear(); }
 
 void InitMenus() {
   FreeMenus();
-  DefineMenu(-2, 1);
-  AddMenuItem(-2, 1, " Okay ", 2);
-  DefineMenu(-4, 2);
-  AddMenuItem(-4, 1, " Nein ", 2);
-  AddMenuItem(-4, 2, " Ja ", 2);
+  DefineMenu(kOkayMenuId, kFrameBlank);
+  AddMenuItem(kOkayMenuId, 1, " Okay ", 2);
+  DefineMenu(kYesNoMenuId, kFrameSingle);
+  AddMenuItem(kYesNoMenuId, 1, " Nein ", 2);
+  AddMenuItem(kYesNoMenuId, 2, " Ja ", 2);
 }
 
 int MenuCurrentItem(int id) {

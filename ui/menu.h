@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zor::ui {
 
-// Scan code of Alt+letter (A–Z, either case), 0 for anything else.
-std::uint8_t AltLetterScan(char letter);
+// One item of a menu table (text CP437, hotkeyPos 1-based, 0 = none).
+struct MenuItemDef {
+  int number;
+  std::string_view text;
+  int hotkeyPos;
+};
 
 // Resets the library's mouse driver, removes all titles, current title := 1.
 void InitMenuBar();
@@ -25,6 +30,8 @@ int RunMenuBar();
 void DefineMenu(int id, int frameStyle);
 // Appends an item to the first menu with that id (text cut to 30 characters).
 void AddMenuItem(int menuId, int command, std::string_view text, int hotkeyPos);
+// Appends the items of a table, in its order.
+void AddMenuItems(int menuId, std::span<const MenuItemDef> items);
 // Saves the screen under the box and its shadow and draws the menu at (x, y).
 void ShowMenu(int id, int x, int y, bool withCloseBox);
 // Lets the user choose an item of the shown menu: the item's command, or 0

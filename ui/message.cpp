@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "ui/frames.h"
 #include "ui/internal.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -15,9 +16,7 @@ using namespace zor::literals;
 
 namespace {
 
-constexpr int kOkayMenu = -2;
 #ifndef ZOR_UI_KATALOG
-constexpr int kYesNoMenu = -4;
 #endif
 
 struct Layout {
@@ -37,7 +36,7 @@ Layout OpenBox(int id, std::string_view line1, std::string_view line2, std::stri
   cs.ShadowNext = true;
   std::swap(cs.WinBack, cs.BoxBack);
   std::swap(cs.WinText, cs.BoxText);
-  OpenWindow(id, l.c, 10, l.c + l.w + 16, 16, 3);
+  OpenWindow(id, l.c, 10, l.c + l.w + 16, 16, kFrameDouble);
   std::swap(cs.WinBack, cs.BoxBack);
   std::swap(cs.WinText, cs.BoxText);
   SetTextColors(cs.BoxText, cs.BoxBack);
@@ -54,9 +53,9 @@ void WaitOkay(int x, int y) {
   PushStatusLine(R"(Drücken Sie <ENTER> oder <O> oder klicken Sie "Okay" mit der Maus an.)"_cp);
   int d = 0;
   do {
-    ShowMenu(kOkayMenu, x, y, false);
-    d = RunMenu(kOkayMenu);
-    HideMenu(kOkayMenu);
+    ShowMenu(kOkayMenuId, x, y, false);
+    d = RunMenu(kOkayMenuId);
+    HideMenu(kOkayMenuId);
     ClearKeys();
   } while (d != 1);
   PopStatusLine();
@@ -82,9 +81,9 @@ bool AskYesNo(std::string_view line1, std::string_view line2, std::string_view l
   PushStatusLine(R"(Drücken Sie <J> oder <N> oder klicken Sie "Ja" oder "Nein" mit der Maus an.)"_cp);
   int d = 0;
   do {
-    ShowMenu(kYesNoMenu, l.c + l.w + 6, 11, false);
-    d = RunMenu(kYesNoMenu);
-    HideMenu(kYesNoMenu);
+    ShowMenu(kYesNoMenuId, l.c + l.w + 6, 11, false);
+    d = RunMenu(kYesNoMenuId);
+    HideMenu(kYesNoMenuId);
     ClearKeys();
   } while (d != 1 && d != 2);
   PopStatusLine();

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/screen.h"
+#include "ui/frames.h"
 #include "ui/internal.h"
 #include "ui/screen.h"
 
@@ -21,7 +22,7 @@ void ResetProgress() { lastShown = -1; }
 void ProgressOpen(std::string_view title) {
   const std::uint8_t oldAttr = platform::TextAttr();
   Colors().ShadowNext = true;
-  OpenWindow(kProgressWindowId, 10, 10, 70, 17, 3);
+  OpenWindow(kProgressWindowId, 10, 10, 70, 17, kFrameDouble);
   SetWindowColors();
   WriteAt(16, 12, title);
   WriteAt(15, 14, std::string(50, static_cast<char>(176)));

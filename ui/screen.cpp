@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/screen.h"
+#include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/internal.h"
 #include "ui/menu.h"
@@ -70,14 +71,6 @@ State& S() {
   return state;
 }
 
-struct FrameChars {
-  std::uint8_t tl, tr, br, bl, h, v;
-};
-constexpr FrameChars kFrames[3] = {
-    {' ', ' ', ' ', ' ', ' ', ' '},
-    {218, 191, 217, 192, 196, 179},
-    {201, 187, 188, 200, 205, 186},
-};
 
 // The keyboard goes into the queue only while the queue is empty, one key at
 // a time: keys typed ahead wait in the keyboard in their order and none is
@@ -227,7 +220,7 @@ void OpenWindow(int id, int x1, int y1, int x2, int y2, int frameStyle) {
   State& s = S();
   detail::HideMouse();
   const std::uint8_t oldAttr = platform::TextAttr();
-  frameStyle = std::clamp(frameStyle, 1, 3);
+  frameStyle = std::clamp(frameStyle, kFrameBlank, kFrameDouble);
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const bool shadow = s.scheme.ShadowNext;
@@ -247,23 +240,23 @@ void OpenWindow(int id, int x1, int y1, int x2, int y2, int frameStyle) {
   s.windows.push_back(std::move(area));
 
   SetWindowColors();
-  const FrameChars& f = kFrames[frameStyle - 1];
+  const FrameGlyphs& f = FrameGlyphsOf(frameStyle);
   const int inner = std::max(x2 - x1 - 1, 0);
   std::string line;
-  line.push_back(static_cast<char>(f.tl));
-  line.append(static_cast<std::size_t>(inner), static_cast<char>(f.h));
-  line.push_back(static_cast<char>(f.tr));
+  line.push_back(static_cast<char>(f.topLeft));
+  line.append(static_cast<std::size_t>(inner), static_cast<char>(f.horizontal));
+  line.push_back(static_cast<char>(f.topRight));
   detail::Out(x1, y1, line);
   for (int row = y1 + 1; row < y2; ++row) {
-    line.assign(1, static_cast<char>(f.v));
+    line.assign(1, static_cast<char>(f.vertical));
     line.append(static_cast<std::size_t>(inner), ' ');
-    line.push_back(static_cast<char>(f.v));
+    line.push_back(static_cast<char>(f.vertical));
     detail::Out(x1, row, line);
   }
   if (y2 > y1) {
-    line.assign(1, static_cast<char>(f.bl));
-    line.append(static_cast<std::size_t>(inner), static_cast<char>(f.h));
-    line.push_back(static_cast<char>(f.br));
+    line.assign(1, static_cast<char>(f.bottomLeft));
+    line.append(static_cast<std::size_t>(inner), static_cast<char>(f.horizontal));
+    line.push_back(static_cast<char>(f.bottomRight));
     detail::Out(x1, y2, line);
   }
   if (shadow) {
@@ -317,7 +310,7 @@ void GetTextColors(int& foreground, int& background) {
   background = attr >> 4;
 }
 
-void SetTextColors(int foreground, int background) { platform::SetTextAttr(detail::Attr(foreground, background)); }
+void SetTextColors(int foreground, int background) { platform::SetTextAttr(platform::Attr(foreground, background)); }
 
 void HideCursor() {
   State& s = S();

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scan_codes.h"
+
 namespace zor::ui {
 
 // Byte-sized colour settings read by every widget (16 text-mode colour numbers).
@@ -37,12 +39,7 @@ extern const ColorScheme kMonoScheme;
 ColorScheme& Colors();
 
 // Scan codes of the keys the widgets look at (extended keys are 0 + scan code).
-namespace keys {
-inline constexpr std::uint8_t kEnter = 13, kEsc = 27, kTab = 9, kBackspace = 8;
-inline constexpr std::uint8_t kF1 = 59, kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-inline constexpr std::uint8_t kHome = 71, kEnd = 79, kPgUp = 73, kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr std::uint8_t kShiftTab = 15, kCtrlLeft = 115, kCtrlRight = 116;
-}  // namespace keys
+namespace keys = platform::keys;
 
 // Window ids the library uses itself.
 inline constexpr int kHelpWindowId = -1;
@@ -50,6 +47,9 @@ inline constexpr int kMessageWindowId = -3;
 inline constexpr int kQuestionWindowId = -4;
 inline constexpr int kProgressWindowId = 998;
 inline constexpr int kListBoxWindowId = 50002;
+// Menu ids of the message boxes' buttons.
+inline constexpr int kOkayMenuId = -2;
+inline constexpr int kYesNoMenuId = -4;
 
 // Library initialisation: colour column, key queue, menus and buttons, mouse,
 // window list, desktop, parked cursor, help contexts, status stack.

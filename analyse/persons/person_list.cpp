@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "analyse/common/fatal.h"
+#include "analyse/common/help_contexts.h"
 #include "analyse/persons/register_person.h"
 #include "analyse/persons/results_file.h"
 #include "platform/cp437.h"
+#include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/list_box.h"
 #include "ui/message.h"
@@ -18,12 +20,10 @@ using namespace zor::literals;
 namespace {
 
 constexpr int kListWindow = 1;
-constexpr int kSelectHelp = 902;
 constexpr int kListTop = 10;
 constexpr int kListBottom = 20;
 constexpr int kListText = 15;
 constexpr int kListBack = 1;
-constexpr int kDoubleFrame = 3;
 
 std::string_view ListTitle() { return "Verzeichnete Testpersonen"_cp; }
 std::string_view NotListedLine() { return "*** Ich bin noch nicht in dieser Liste ***"_cp; }
@@ -41,7 +41,7 @@ void FetchPerson(int line, PersonRecord& person) {
 }
 
 void OpenListWindow() {
-  ui::OpenWindow(kListWindow, 1, 2, 80, 24, kDoubleFrame);
+  ui::OpenWindow(kListWindow, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(3, 3, "Wählen Sie mit den Cursortasten Ihren Namen aus der Liste und drücken Sie"_cp);
 }
@@ -73,8 +73,8 @@ bool SelectPerson(PersonRecord& person, bool& cancelled) {
   OpenListWindow();
   ui::WriteAt(3, 4, "dann die Eingabetaste."_cp);
   ui::WriteAt(3, 6, "Wählen Sie die letzte Zeile, wenn Sie nicht in der Liste enthalten sind."_cp);
-  ui::PushHelpContext(kSelectHelp);
-  const int k = ui::PickList(kListTop, kListBottom, lines, kListText, kListBack, kDoubleFrame, ListTitle());
+  ui::PushHelpContext(common::help::kPersonList);
+  const int k = ui::PickList(kListTop, kListBottom, lines, kListText, kListBack, ui::kFrameDouble, ListTitle());
   ui::PopHelpContext();
   ui::CloseWindow(kListWindow);
 
@@ -105,7 +105,7 @@ bool PickPerson(PersonRecord& person) {
 
   OpenListWindow();
   ui::WriteAt(3, 4, "dann die Eingabetaste. Mit <ESC> können Sie abbrechen."_cp);
-  const int k = ui::PickList(kListTop, kListBottom, lines, kListText, kListBack, kDoubleFrame, ListTitle());
+  const int k = ui::PickList(kListTop, kListBottom, lines, kListText, kListBack, ui::kFrameDouble, ListTitle());
   ui::CloseWindow(kListWindow);
 
   bool chosen = false;

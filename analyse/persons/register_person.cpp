@@ -4,9 +4,11 @@
 #include <string>
 
 #include "analyse/common/dates.h"
+#include "analyse/common/help_contexts.h"
 #include "analyse/common/upper.h"
 #include "platform/cp437.h"
 #include "ui/form.h"
+#include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -19,9 +21,6 @@ namespace {
 
 constexpr int kFormWindow = 1;
 constexpr int kConfirmWindow = 2;
-constexpr int kDoubleFrame = 3;
-constexpr int kFieldHelp = 900;
-constexpr int kConfirmHelp = 901;
 constexpr int kLabelColumn = 9;
 constexpr int kHintColumn = 31;
 
@@ -31,17 +30,17 @@ constexpr int kMinYear = 1900;
 constexpr int kMaxYear = 2020;
 
 void AddFields(ui::FieldList& fields) {
-  ui::AddField(fields, kName, ui::kFieldText, "", kLabelColumn, 10, 0, 0, 25, 26, kFieldHelp, "",
+  ui::AddField(fields, kName, ui::kFieldText, "", kLabelColumn, 10, 0, 0, 25, 26, common::help::kNewPerson, "",
                "        Name: ");
-  ui::AddField(fields, kVorname, ui::kFieldText, "", kLabelColumn, 12, 0, 0, 25, 26, kFieldHelp, "",
+  ui::AddField(fields, kVorname, ui::kFieldText, "", kLabelColumn, 12, 0, 0, 25, 26, common::help::kNewPerson, "",
                "     Vorname: ");
-  ui::AddField(fields, kBirthDay, ui::kFieldInteger, "", kLabelColumn, 14, 1, 31, 2, 3, kFieldHelp, "",
+  ui::AddField(fields, kBirthDay, ui::kFieldInteger, "", kLabelColumn, 14, 1, 31, 2, 3, common::help::kNewPerson, "",
                "  Geburtstag: ");
-  ui::AddField(fields, kBirthMonth, ui::kFieldInteger, "", kLabelColumn, 16, 1, 12, 2, 3, kFieldHelp, "",
+  ui::AddField(fields, kBirthMonth, ui::kFieldInteger, "", kLabelColumn, 16, 1, 12, 2, 3, common::help::kNewPerson, "",
                "Geburtsmonat: ");
   ui::AddField(fields, kBirthYear, ui::kFieldInteger, "", kLabelColumn, 18, kMinYear, kMaxYear, 4, 5,
-               kFieldHelp, "", " Geburtsjahr: ");
-  ui::AddField(fields, kSex, ui::kFieldText, "", kLabelColumn, 20, 0, 0, 1, 2, kFieldHelp, "",
+               common::help::kNewPerson, "", " Geburtsjahr: ");
+  ui::AddField(fields, kSex, ui::kFieldText, "", kLabelColumn, 20, 0, 0, 1, 2, common::help::kNewPerson, "",
                "  Geschlecht: ");
 }
 
@@ -86,7 +85,7 @@ bool ReportFirstGap(const PersonRecord& p, char sex) {
 }
 
 bool Confirmed(const PersonRecord& p) {
-  ui::OpenWindow(kConfirmWindow, 1, 2, 80, 24, kDoubleFrame);
+  ui::OpenWindow(kConfirmWindow, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   std::string who = "Sie sind ";
   who += p.Male ? "Herr " : "Frau ";
@@ -97,7 +96,7 @@ bool Confirmed(const PersonRecord& p) {
   born += " " + std::to_string(p.BirthYear) + " geboren.";
   ui::WriteAt(10, 6, born);
   ui::WriteAt(10, 8, p.Male ? "Ihr Geschlecht ist MÄNNLICH."_cp : "Ihr Geschlecht ist WEIBLICH."_cp);
-  ui::PushHelpContext(kConfirmHelp);
+  ui::PushHelpContext(common::help::kConfirmPerson);
   const bool yes = ui::AskYesNo("Angezeigte Daten okay?", "", "");
   ui::PopHelpContext();
   ui::CloseWindow(kConfirmWindow);
@@ -107,7 +106,7 @@ bool Confirmed(const PersonRecord& p) {
 }  // namespace
 
 void RegisterPerson(PersonRecord& person) {
-  ui::OpenWindow(kFormWindow, 1, 2, 80, 24, kDoubleFrame);
+  ui::OpenWindow(kFormWindow, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(4, 4, "Bitte geben Sie Ihren Namen, Ihr Geschlecht und Ihr Geburtsdatum ein."_cp);
   ui::WriteAt(4, 6, "Drücken Sie die Taste <ESC>, wenn alle Felder der Maske korrekt ausgefüllt"_cp);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analyse/common/menu_numbers.h"
 #include "analyse/common/upper.h"
 #include "analyse/printer/printer_types.h"
 #include "platform/cp437.h"
@@ -9,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/little_endian.h"
 #include "platform/sound.h"
+#include "ui/frames.h"
 #include "ui/input_line.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -148,7 +150,7 @@ void SavePrinterSettings(std::string_view fileName) {
 
 void AskPrinterFile() {
   ui::Colors().ShadowNext = true;
-  ui::OpenWindow(10, 5, 6, 75, 12, 3);
+  ui::OpenWindow(10, 5, 6, 75, 12, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteCentered(8, "Geben Sie einen gültigen Dateinamen für die Druckerdatei ein:"_cp);
   std::string name;
@@ -171,10 +173,10 @@ void ShowPrinterSettings() {
 
 bool SelectPrinterPort(int command) {
   switch (command) {
-    case 5011: PrinterTarget = "LPT1"; return true;
-    case 5012: PrinterTarget = "LPT2"; return true;
-    case 5013: PrinterTarget = "COM1"; return true;
-    case 5014: PrinterTarget = "COM2"; return true;
+    case common::commands::kPortLpt1: PrinterTarget = "LPT1"; return true;
+    case common::commands::kPortLpt2: PrinterTarget = "LPT2"; return true;
+    case common::commands::kPortCom1: PrinterTarget = "COM1"; return true;
+    case common::commands::kPortCom2: PrinterTarget = "COM2"; return true;
     default: return false;
   }
 }

@@ -65,11 +65,11 @@ void SavePrinterSettings(std::string_view fileName);
 // The 452 bytes of the record (what SavePrinterSettings writes).
 std::string PackPrinterSettings();
 
-// Command 5015: asks for the name of a printer file (stored upper-cased).
+// Command kPortFile: asks for the name of a printer file (stored upper-cased).
 void AskPrinterFile();
-// Command 5020: shows the model and the channel.
+// Command kPrinterSettings: shows the model and the channel.
 void ShowPrinterSettings();
-// Commands 5011–5014: the channel becomes LPT1, LPT2, COM1 or COM2, without
+// Commands kPortLpt1–kPortCom2: the channel becomes LPT1, LPT2, COM1 or COM2, without
 // a message. False (nothing changed) for any other command number.
 bool SelectPrinterPort(int command);
 

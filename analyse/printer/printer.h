@@ -3,11 +3,12 @@
 //
 // What the program shell calls:
 //   start-up       ResetPrinterSettings(), later LoadPrinterSettings(kPrinterSettingsFile)
-//   5001           ChoosePrinterType()
-//   5011–5014      SelectPrinterPort(command)   (LPT1, LPT2, COM1, COM2)
-//   5015           AskPrinterFile()
-//   5020           ShowPrinterSettings()
-//   end (1003)     SavePrinterSettings(kPrinterSettingsFile)
+//   kPrinterType   ChoosePrinterType()
+//   kPortLpt1–kPortCom2  SelectPrinterPort(command)   (LPT1, LPT2, COM1, COM2)
+//   kPortFile      AskPrinterFile()
+//   kPrinterSettings  ShowPrinterSettings()
+//   end (kExit)    SavePrinterSettings(kPrinterSettingsFile)
+// (the command codes of analyse/common/menu_numbers.h)
 // Printouts use OpenPrinter, PrintRaw/PrintLine and ClosePrinter with the
 // sequences of PrinterType.
 #pragma once

@@ -1,6 +1,7 @@
 #include "analyse/printer/printer_types.h"
 
 #include "platform/cp437.h"
+#include "ui/frames.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
@@ -166,7 +167,7 @@ void ChoosePrinterType() {
   if (!ui::AskYesNo(current, "", "Wollen Sie ein anderes Gerät wählen?"_cp)) return;
 
   constexpr int kWindow = 64000;
-  ui::OpenWindow(kWindow, 1, 2, 80, 24, 3);
+  ui::OpenWindow(kWindow, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(3, 3, "Wählen Sie Ihren Druckertyp aus untenstehender Liste oder drücken Sie <ESC>,"_cp);
   ui::WriteAt(3, 4, "wenn Sie den momentan eingestellten Drucker nicht ändern wollen:"_cp);
@@ -174,7 +175,7 @@ void ChoosePrinterType() {
   ui::LineList list;
   ListPrinterTypes(list);
   ui::PushStatusLine("Wählen Sie Ihren Druckertyp aus der Liste."_cp);
-  const int k = ui::PickList(6, 22, list, ui::Colors().PrinterListText, ui::Colors().PrinterListBack, 3,
+  const int k = ui::PickList(6, 22, list, ui::Colors().PrinterListText, ui::Colors().PrinterListBack, ui::kFrameDouble,
                              " verfügbare Drucker: "_cp);
   ui::PopStatusLine();
   ui::FreeList(list);

@@ -85,7 +85,7 @@ void SetPrinterType(int n);
 // Appends " name " of every model, in table order, so that line k is model k.
 void ListPrinterTypes(ui::LineList& list);
 
-// Command 5001: asks whether another model is wanted and lets the user pick one.
+// Command kPrinterType: asks whether another model is wanted and lets the user pick one.
 void ChoosePrinterType();
 
 }  // namespace zor::printer

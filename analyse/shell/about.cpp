@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/memory.h"
+#include "ui/frames.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 
@@ -13,7 +14,7 @@ using namespace zor::literals;
 
 void ShowAbout() {
   ui::Colors().ShadowNext = true;
-  ui::OpenWindow(1, 5, 4, 75, 22, 3);
+  ui::OpenWindow(1, 5, 4, 75, 22, ui::kFrameDouble);
   ui::SetWindowColors();
   // taken when the box opens, so it can differ between start and end: all
   // the memory the process can still get (not the largest single block)

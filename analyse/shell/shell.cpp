@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "analyse/common/help_contexts.h"
 #include "analyse/common/log.h"
+#include "analyse/common/menu_numbers.h"
 #include "analyse/common/settings.h"
 #include "analyse/evaluation/select_evaluation.h"
 #include "analyse/printer/printer.h"
@@ -27,12 +29,6 @@ namespace {
 using namespace zor::literals;
 
 RomChecksumSource romSource = &RomChecksum;
-
-void ShowHelpTopic(int context) {
-  ui::PushHelpContext(context);
-  ui::ShowHelp();
-  ui::PopHelpContext();
-}
 
 // The pair of log lines around a command that runs a whole dialogue.
 void LogCallStart(std::string_view menuPath) { common::LogEvent("Function call: " + std::string(menuPath), 1); }
@@ -68,48 +64,50 @@ std::string_view MainStatusLine() {
 }
 
 bool DispatchCommand(std::int16_t commandCode) {
+  using namespace common::commands;
+  namespace help = common::help;
   switch (commandCode) {
-    case 1001:
+    case kAbout:
       common::LogEvent("Function call: About program", 1);
       ShowAbout();
       break;
-    case 1003:
+    case kExit:
       return false;
-    case 1005:
+    case kMorePrograms:
       LogCallStart("Programm|Weitere Programme");
-      ShowHelpTopic(61000);
+      ui::ShowHelpTopic(help::kMorePrograms);
       LogCallEnd("Programm|Weitere Programme");
       break;
-    case 1010:  // Superuser data
-    case 1011:  // View logfile: the log keeps nothing to view
+    case kSuperuserData:
+    case kViewLogfile:  // the log keeps nothing to view
       break;
-    case 2001:
+    case kStartTest:
       LogCallStart("Test|Durchführen"_cp);
       testrun::StartTest();
       LogCallEnd("Test|Durchführen"_cp);
       break;
-    case 2002:
+    case kEvaluate:
       LogCallStart("Test|Auswerten");
       evaluation::SelectEvaluation();
       LogCallEnd("Test|Auswerten");
       break;
-    case 4001:
+    case kShowStatistics:
       LogCallStart("Statistik|Anzeigen");
       statistics::ShowStatistics();
       LogCallEnd("Statistik|Anzeigen");
       break;
-    case 5001: printer::ChoosePrinterType(); break;
-    case 5011:
-    case 5012:
-    case 5013:
-    case 5014: printer::SelectPrinterPort(commandCode); break;
-    case 5015: printer::AskPrinterFile(); break;
-    case 5020: printer::ShowPrinterSettings(); break;
-    case 6001: ShowHelpTopic(1); break;
-    case 6002: ShowHelpTopic(11); break;
-    case 6003: ShowHelpTopic(10); break;
-    case 6004: ShowHelpTopic(100); break;
-    default:  // 0 after Esc, 5002 after Esc in the port submenu
+    case kPrinterType: printer::ChoosePrinterType(); break;
+    case kPortLpt1:
+    case kPortLpt2:
+    case kPortCom1:
+    case kPortCom2: printer::SelectPrinterPort(commandCode); break;
+    case kPortFile: printer::AskPrinterFile(); break;
+    case kPrinterSettings: printer::ShowPrinterSettings(); break;
+    case kHelpMenuItems: ui::ShowHelpTopic(help::kMainMenu); break;
+    case kHelpOperation: ui::ShowHelpTopic(help::kOperation); break;
+    case kHelpHelpSystem: ui::ShowHelpTopic(help::kHelpSystem); break;
+    case kHelpTestInstructions: ui::ShowHelpTopic(help::kTestInstructions); break;
+    default:  // 0 after Esc, kPrinterPort after Esc in the port submenu
       break;
   }
   return true;
@@ -130,7 +128,7 @@ int AnalyseMain(int argc, char** argv) {
   ui::HelpFileBase = "ZOR_HELP";
   // a missing or short PRINTER.OPT leaves the standard settings
   printer::LoadPrinterSettings(printer::kPrinterSettingsFile);
-  ui::PushHelpContext(1);
+  ui::PushHelpContext(common::help::kMainMenu);
   ShowAbout();
 
   for (;;) {

@@ -12,7 +12,7 @@ namespace zor::shell {
 // overflow, which ends from inside with 1).
 int AnalyseMain(int argc, char** argv);
 
-// Carries out one command code of the menu; false for 1003 (Exit).
+// Carries out one command code of the menu; false for Exit.
 bool DispatchCommand(std::int16_t commandCode);
 
 // Where /Superuser gets the ROM sum from (RomChecksum unless a test sets

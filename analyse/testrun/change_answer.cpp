@@ -1,9 +1,11 @@
 #include <charconv>
 #include <string>
 
+#include "analyse/common/help_contexts.h"
 #include "analyse/common/log.h"
 #include "analyse/testrun/run_state.h"
 #include "platform/cp437.h"
+#include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/input_line.h"
 #include "ui/message.h"
@@ -47,10 +49,10 @@ void ChangeEarlierAnswer(RunState& run) {
   common::LogEvent("Calling answer improvement", 1);
   const int q = run.current.number;
   run.returnPosition = run.file.Position();
-  ui::OpenWindow(5, 10, 5, 70, 20, 3);
+  ui::OpenWindow(5, 10, 5, 70, 20, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteCentered(7, "Antwort auf bereits vergangene Frage ändern"_cp);
-  ui::PushHelpContext(1100);
+  ui::PushHelpContext(common::help::kChangeAnswer);
   if (q > 1) {
     if (ui::AskYesNo("Sie beantworten gerade die Frage Nummer " + std::to_string(q) + ".",
                      "Möchten Sie die Antwort auf eine vorher"_cp, "gestellte Frage ändern?"_cp)) {

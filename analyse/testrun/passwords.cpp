@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "analyse/common/help_contexts.h"
 #include "analyse/common/log.h"
 #include "analyse/common/upper.h"
 #include "platform/cp437.h"
+#include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/input_line.h"
 #include "ui/message.h"
@@ -46,13 +48,13 @@ bool PasswordMatches(std::string_view typed, std::string_view stored) {
 }
 
 void SetTestPassword(persons::ResultRecord& rec) {
-  ui::PushHelpContext(2000);
+  ui::PushHelpContext(common::help::kTestPassword);
   if (!ui::AskYesNo("Möchten Sie den Test durch ein Paßwort schützen?"_cp, "", "(Hilfe mit <F1>)")) {
     rec.Password.clear();
     ui::PopHelpContext();
     return;
   }
-  ui::OpenWindow(19, 1, 2, 80, 24, 3);
+  ui::OpenWindow(19, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   rec.Password.clear();
   ui::WriteAt(4, 4, "Geben Sie ein Paßwort ein, das höchstens aus 20 Zeichen besteht oder"_cp);
@@ -78,7 +80,7 @@ bool CheckTestPassword(const persons::ResultRecord& rec, int entryHelpContext, i
     return true;
   }
   ui::PushHelpContext(entryHelpContext);
-  ui::OpenWindow(1, 1, 2, 80, 24, 3);
+  ui::OpenWindow(1, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(4, 4, "Der Test ist mit einem Paßwort geschützt"_cp);
   ui::WriteAt(4, 7, "Bitte geben Sie dieses Paßwort ein und drücken Sie die Eingabetaste:"_cp);

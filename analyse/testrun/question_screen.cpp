@@ -5,12 +5,14 @@
 #include "analyse/common/log.h"
 #include "analyse/common/settings.h"
 #include "analyse/testrun/answer_sets.h"
+#include "analyse/testrun/condition_scale.h"
 #include "analyse/testrun/key_stream.h"
 #include "analyse/testrun/run_guard.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "ui/frames.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -20,7 +22,7 @@ using namespace zor::literals;
 
 namespace {
 
-constexpr std::uint8_t Attr(int fg, int bg) { return static_cast<std::uint8_t>((bg << 4) | fg); }
+using platform::Attr;
 constexpr std::uint8_t kFrameAttr = Attr(7, 0);
 constexpr std::uint8_t kQuestionAttr = Attr(14, 1);
 constexpr std::uint8_t kAnswerTextAttr = Attr(14, 0);
@@ -47,14 +49,15 @@ std::string FrameRow(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
 }
 
 void DrawFrame() {
+  using namespace ui::glyphs;
   platform::GotoXY(1, 1);
   platform::SetTextAttr(kFrameAttr);
   for (int row = 1; row <= 25; ++row) {
-    if (row == 1) platform::WriteText(FrameRow(218, 196, 191));
-    else if (row == 7) platform::WriteText(FrameRow(195, 196, 180));
-    else if (row == 23) platform::WriteText(FrameRow(198, 205, 181));
-    else if (row == 25) platform::WriteText(FrameRow(192, 196, 217));
-    else platform::WriteText(FrameRow(179, ' ', 179));
+    if (row == 1) platform::WriteText(FrameRow(kLightDownRight, kLightHorizontal, kLightDownLeft));
+    else if (row == 7) platform::WriteText(FrameRow(kLightVerticalRight, kLightHorizontal, kLightVerticalLeft));
+    else if (row == 23) platform::WriteText(FrameRow(kLightVerticalDoubleRight, kDoubleHorizontal, kLightVerticalDoubleLeft));
+    else if (row == 25) platform::WriteText(FrameRow(kLightUpRight, kLightHorizontal, kLightUpLeft));
+    else platform::WriteText(FrameRow(kLightVertical, ' ', kLightVertical));
   }
 }
 
@@ -151,12 +154,7 @@ int AskQuestion(const QuestionRecord& rec, bool male, ScaleArray& scores, ScaleA
   const AnswerSetRecord* loaded = FindAnswerSet(rec.AnswerSetId);
   if (loaded == nullptr) return 0;
 
-  const std::uint8_t condition = rec.ConditionScale;
-  if (condition >= 'A' && condition <= 'Z') {
-    std::int16_t& score = scores[static_cast<std::size_t>(condition - 'A')];
-    if (score == 0) return 0;
-    score = static_cast<std::int16_t>(score - 1);
-  }
+  if (!DrawConditionScale(rec, scores)) return 0;
 
   const bool changeMode = previous >= 0;
   ui::MouseHide();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "analyse/testrun/condition_scale.h"
 #include "analyse/testrun/questionnaire_files.h"
 #include "analyse/testrun/wrap_text.h"
 
@@ -16,8 +17,6 @@ inline constexpr int kAskStatistics = 1;
 inline constexpr int kAskChangeAnswer = 2;
 inline constexpr int kAskInterrupt = 3;
 inline constexpr int kAskHelp = 4;
-
-using ScaleArray = std::array<std::int16_t, kScales>;
 
 // previous is −1 in a normal run; 0 or more marks the question as asked again
 // to change its answer (special functions locked, the old answer blinking).

@@ -7,10 +7,13 @@
 
 #include "analyse/common/dates.h"
 #include "analyse/common/fatal.h"
+#include "analyse/common/help_contexts.h"
 #include "analyse/common/log.h"
+#include "analyse/common/menu_numbers.h"
 #include "analyse/persons/person_list.h"
 #include "analyse/persons/results_file.h"
 #include "analyse/testrun/answer_sets.h"
+#include "analyse/testrun/condition_scale.h"
 #include "analyse/testrun/key_stream.h"
 #include "analyse/testrun/passwords.h"
 #include "analyse/testrun/question_screen.h"
@@ -18,6 +21,7 @@
 #include "analyse/testrun/run_state.h"
 #include "analyse/testrun/run_store.h"
 #include "platform/cp437.h"
+#include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/menu.h"
 #include "ui/message.h"
@@ -29,15 +33,6 @@ using namespace zor::literals;
 using persons::ResultRecord;
 
 namespace {
-
-constexpr int kTestChoiceMenu = 50000;
-constexpr int kInstructionsTopic = 100;
-
-void ShowHelpTopic(int topic) {
-  ui::PushHelpContext(topic);
-  ui::ShowHelp();
-  ui::PopHelpContext();
-}
 
 std::uint8_t AnswerState(const ResultRecord& rec, int question) {
   return static_cast<std::uint8_t>(rec.Answers[static_cast<std::size_t>(question - 1)]);
@@ -60,18 +55,18 @@ std::string PadLeft3(int value) {
 
 void ShowProgress(const RunState& run, const persons::PersonRecord& person) {
   common::LogEvent("Calling test statistics.", 1);
-  ui::OpenWindow(3, 1, 1, 80, 24, 3);
+  ui::OpenWindow(3, 1, 1, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteCentered(2, "P E R S Ö N L I C H K E I T S A N A L Y S E"_cp);
   ui::WriteCentered(3, "-------------------------------------------");
-  std::string rule(80, static_cast<char>(196));
-  rule.front() = static_cast<char>(199);
-  rule.back() = static_cast<char>(182);
+  std::string rule(80, static_cast<char>(ui::glyphs::kLightHorizontal));
+  rule.front() = static_cast<char>(ui::glyphs::kDoubleVerticalLightRight);
+  rule.back() = static_cast<char>(ui::glyphs::kDoubleVerticalLightLeft);
   ui::WriteAt(1, 8, rule);
   ui::WriteAt(2, 9, " Folgende Tests haben Sie bereits          Statistik über Testfortschritt im"_cp);
   ui::WriteAt(2, 10, " abgeschlossen:                            derzeit bearbeiteten Test:");
   ui::WriteAt(2, 12, " Testname                      Anzahl      Test:" + std::string(run.test->displayName));
-  ui::WriteAt(2, 13, " " + std::string(36, static_cast<char>(196)));
+  ui::WriteAt(2, 13, " " + std::string(36, static_cast<char>(ui::glyphs::kLightHorizontal)));
 
   const int n = run.test->questionCount;
   const int a = AnsweredCount(*run.rec, static_cast<int>(persons::kAnswersLength));
@@ -111,12 +106,9 @@ void StoreHeld(const ResultRecord& rec) {
 // question waits, so that a hang-up there leaves the same record. (Not for the
 // question being changed: its old answer must stay in the file until the new one.)
 void StoreConditionShowing(const RunState& run) {
-  const std::uint8_t letter = run.current.ConditionScale;
-  if (letter < 'A' || letter > 'Z' || run.pendingChange != 0) return;
+  if (!HasConditionScale(run.current) || run.pendingChange != 0) return;
   ResultRecord shown = *run.rec;
-  auto& score = shown.Score[static_cast<std::size_t>(letter - 'A')];
-  if (score == 0) return;
-  score = static_cast<std::int16_t>(score - 1);
+  if (!DrawConditionScale(run.current, shown.Score)) return;
   StoreHeld(shown);
 }
 
@@ -143,9 +135,9 @@ void AskCurrentQuestion(RunState& run, const persons::PersonRecord& person) {
   ReleaseRunSignals();
   if (!run.file.Seek(run.file.Position() - 1)) QuestionFileError(run);
   if (r == kAskHelp) {
-    ShowHelpTopic(kInstructionsTopic);
+    ui::ShowHelpTopic(common::help::kTestInstructions);
   } else if (r == kAskInterrupt) {
-    ui::PushHelpContext(903);
+    ui::PushHelpContext(common::help::kInterruptTest);
     run.abort = ui::AskYesNo("Test wirklich unterbrechen?", "", "");
     ui::PopHelpContext();
   } else if (r == kAskChangeAnswer) {
@@ -165,7 +157,7 @@ void CompleteRun(ResultRecord& rec) {
 
 // The greeting of a person who has just registered.
 void GreetNewPerson(const persons::PersonRecord& person) {
-  ui::OpenWindow(1, 1, 2, 80, 24, 3);
+  ui::OpenWindow(1, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(3, 3, person.Male ? "Guten Tag, Herr " + person.Name + "." : "Guten Tag, Frau " + person.Name);
   ui::WriteAt(3, 5, "Herzlich willkommen zur Persönlichkeitsanalyse. Da Sie sich soeben als"_cp);
@@ -180,13 +172,13 @@ void GreetNewPerson(const persons::PersonRecord& person) {
   ui::ClearKeys();
   if (ui::GetKey() == 0) ui::GetKey();
   ui::CloseWindow(1);
-  ShowHelpTopic(kInstructionsTopic);
+  ui::ShowHelpTopic(common::help::kTestInstructions);
 }
 
 // The resume window; false when the password check fails.
 bool ResumeRun(const ResultRecord& rec, const TestInfo& test) {
   common::LogEvent("aborted test continued:" + std::string(test.displayName), 0);
-  ui::OpenWindow(1, 1, 2, 80, 24, 3);
+  ui::OpenWindow(1, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   const int a = AnsweredCount(rec, test.questionCount);
   ui::WriteAt(3, 3, "Sie haben bei der letzten Sitzung einen laufenden Test abgebrochen.");
@@ -197,16 +189,16 @@ bool ResumeRun(const ResultRecord& rec, const TestInfo& test) {
   ui::WriteAt(3, 10, "      noch zu beantworten: " + std::to_string(test.questionCount - a) + " Fragen");
   ui::WriteAt(3, 13, "Drücken Sie die Eingabetaste oder klicken"_cp);
   ui::WriteAt(3, 14, "Sie OKAY an, um diesen Test fortzusetzen.");
-  ui::PushHelpContext(904);
+  ui::PushHelpContext(common::help::kResumeTest);
   ui::WaitOkay(60, 13);
   ui::PopHelpContext();
   ui::CloseWindow(1);
-  return CheckTestPassword(rec, 2040, 2050);
+  return CheckTestPassword(rec, common::help::kResumePassword, common::help::kWrongResumePassword);
 }
 
 // The choice of the test of a new run; 0 for Esc.
 int ChooseTest() {
-  ui::OpenWindow(1, 1, 2, 80, 24, 3);
+  ui::OpenWindow(1, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(3, 3, "Es steht kein abgebrochener Test zur Wiederaufnahme bereit. Der im Folgen-");
   ui::WriteAt(3, 4, "den durchgeführte Test wird bei Frage 1 gestartet."_cp);
@@ -215,10 +207,10 @@ int ChooseTest() {
   ui::WriteAt(3, 8, "geführten Reihenfolge auszuführen."_cp);
   ui::WriteAt(3, 10, "Wählen Sie mit Cursortasten und Eingabetaste oder mit der Maus den gewünsch-"_cp);
   ui::WriteAt(3, 11, "ten Test aus. Mit <ESC> können Sie jetzt noch abbrechen."_cp);
-  ui::PushHelpContext(906);
-  ui::ShowMenu(kTestChoiceMenu, 5, 13, true);
-  const int t = ui::RunMenu(kTestChoiceMenu);
-  ui::HideMenu(kTestChoiceMenu);
+  ui::PushHelpContext(common::help::kChooseTest);
+  ui::ShowMenu(common::kMenuTestChoice, 5, 13, true);
+  const int t = ui::RunMenu(common::kMenuTestChoice);
+  ui::HideMenu(common::kMenuTestChoice);
   ui::PopHelpContext();
   ui::CloseWindow(1);
   return FindTest(t) != nullptr ? t : 0;
@@ -250,7 +242,7 @@ void RunTest(const persons::PersonRecord& person, ResultRecord& rec) {
   run.test = FindTest(rec.TestNo);
   if (run.test == nullptr) return;
   run.rec = &rec;
-  ui::OpenWindow(2, 1, 1, 80, 25, 1);
+  ui::OpenWindow(2, 1, 1, 80, 25, ui::kFrameBlank);
   LoadAnswerSets(run.test->code);
   if (!run.file.Open(run.test->code)) QuestionFileError(run);
 
@@ -282,7 +274,7 @@ void StartTest() {
   bool cancelled = false;
   if (persons::SelectPerson(person, cancelled)) {
     if (ui::AskYesNo("Wollen Sie vor Testbeginn den Text", "", "zur Testdurchführung lesen?"_cp)) {
-      ShowHelpTopic(kInstructionsTopic);
+      ui::ShowHelpTopic(common::help::kTestInstructions);
     }
   } else {
     if (cancelled) return;
@@ -318,7 +310,7 @@ void StartTest() {
   ArmRunGuard(false);
 
   if (rec.Completed) {
-    ui::PushHelpContext(65000);
+    ui::PushHelpContext(common::help::kTestCompleted);
     ui::MessageOk("Der Test ist abgeschlossen. Sie können das Ergebnis"_cp, "",
                   "nun unter dem Menüpunkt \"Test|Auswerten\" einsehen."_cp);
     ui::PopHelpContext();

@@ -7,7 +7,7 @@
 
 namespace zor::testrun {
 
-// The whole command (the shell's command 2001).
+// The whole command (the command code kStartTest).
 void StartTest();
 
 // A fresh record: no person, no password, nothing scored, every answer "X".

@@ -2,14 +2,13 @@
 
 #include <array>
 
+#include "platform/scan_codes.h"
+
 namespace zor::platform::terminal {
 namespace {
 
-// Scan codes of the letters A–Z (the Alt-letter and Ctrl-letter codes).
-constexpr std::array<std::uint8_t, 26> kLetterScan = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A–M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N–Z
-};
+// The letters' scan codes are also the Alt-letter and Ctrl-letter codes.
+using keys::kLetterScan;
 
 enum class Key {
   kNone, kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,

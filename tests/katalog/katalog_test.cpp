@@ -7,6 +7,7 @@
 #include "katalog/katalog.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/scan_codes.h"
 #include "platform/screen.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_dir.h"
@@ -156,7 +157,7 @@ TEST(Katalog, WithoutAMouseEverythingWorksFromTheKeyboard) {
   TempDir::WriteFile("KATALOG.DAT", Catalog(294));
   HeadlessBackend s;
   s.SetMousePresent(false);
-  s.Extended(ui::AltLetterScan('K')).Type("h").Type("m")
+  s.Extended(platform::keys::LetterScan('K')).Type("h").Type("m")
       .ExpectRow(2, " Mixgläser ").ExpectAt(2, 4, "Katalogzeile 235 ").Esc()
       .ExpectAt(4, 10, " Mixgläser ").Esc().Esc().Enter();
   EXPECT_EQ(RunKatalog(s), 0);
@@ -169,7 +170,7 @@ TEST(Katalog, EscOnTheBarOpensEndeAndEscThereGoesBack) {
   HeadlessBackend s;
   s.Esc().ExpectText(" Katalog beenden ").Esc().ExpectNoText("beenden")
       .ExpectRow(25, "Wählen Sie \"Katalog\" oder \"Ende\".")
-      .Extended(ui::AltLetterScan('E')).ExpectText(" Katalog beenden ").Type("k");
+      .Extended(platform::keys::LetterScan('E')).ExpectText(" Katalog beenden ").Type("k");
   EXPECT_EQ(RunKatalog(s), 0);
 }
 

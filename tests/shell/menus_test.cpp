@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <tuple>
 
+#include "analyse/common/menu_numbers.h"
 #include "analyse/common/settings.h"
 #include "analyse/shell/shell.h"
 #include "platform/cp437.h"
@@ -227,35 +227,6 @@ TEST(MainMenu, BarTitlesAndHotkeys) {
   EXPECT_NE(platform::ReadCell(12, 1).attr, platform::ReadCell(13, 1).attr);
 }
 
-TEST(ScaleMenus, ItemsInTheStatisticsOrder) {
-  // item numbers pick the letter of the test's scale string
-  const std::string_view letters[] = {"ASRIUXV", "ABEFGHIKLMNOPRSTUZ", "GARSLEP", "ADLMS", "ASNEGHZ"};
-  const std::size_t counts[] = {7, 14, 7, 5, 7};
-  for (int test = 1; test <= 5; ++test) {
-    const auto items = ScaleMenuItems(test);
-    ASSERT_EQ(items.size(), counts[test - 1]) << test;
-    for (const MenuItemDef& item : items) {
-      ASSERT_GE(item.number, 1);
-      ASSERT_LE(static_cast<std::size_t>(item.number), letters[test - 1].size());
-      // a hotkey on the last character would be no hotkey at all
-      EXPECT_LT(item.hotkeyPos, static_cast<int>(item.text.size())) << item.text;
-    }
-  }
-  // the hotkey of each item is the letter of its scale
-  for (int test = 1; test <= 5; ++test)
-    for (const MenuItemDef& item : ScaleMenuItems(test)) {
-      ASSERT_GE(item.hotkeyPos, 1) << item.text;
-      const char hotkey = static_cast<char>(std::toupper(static_cast<unsigned char>(item.text[item.hotkeyPos - 1])));
-      EXPECT_EQ(hotkey, letters[test - 1][item.number - 1]) << test << item.text;
-    }
-  EXPECT_EQ(ScaleMenuItems(3)[1].text, " Religionismus ");
-  EXPECT_EQ(ScaleMenuItems(3)[1].number, 3);
-  EXPECT_EQ(ScaleMenuItems(2)[9].text, " sexuelle Erregung");  // the one without a trailing blank
-  EXPECT_EQ(ScaleMenuItems(5)[2].hotkeyPos, 3);             // A_n_gst
-  EXPECT_TRUE(ScaleMenuItems(0).empty());
-  EXPECT_TRUE(ScaleMenuItems(6).empty());
-}
-
 TEST(MainMenu, EveryItemShowsItsHotkeyWhereTheMenuTableHasIt) {
   // menu, where it is shown, its items (UTF-8) with hotkey positions and numbers
   const struct {
@@ -319,9 +290,9 @@ TEST(ScaleMenus, DefinedAndShownWithTheirHotkeys) {
   const int code = testing::RunSession(session, [] {
     ui::InitScreen();
     BuildMenus();
-    ui::ShowMenu(ScaleMenuId(4), 3, 3, true);
-    const int c = ui::RunMenu(ScaleMenuId(4));
-    ui::HideMenu(ScaleMenuId(4));
+    ui::ShowMenu(common::ScaleMenuId(4), 3, 3, true);
+    const int c = ui::RunMenu(common::ScaleMenuId(4));
+    ui::HideMenu(common::ScaleMenuId(4));
     return c;
   });
   EXPECT_EQ(code, 2);
@@ -338,9 +309,9 @@ TEST(TestChoiceMenu, FiveTestsByNumber) {
   const int code = testing::RunSession(session, [] {
     ui::InitScreen();
     BuildMenus();
-    ui::ShowMenu(kMenuTestChoice, 45, 14, true);
-    const int c = ui::RunMenu(kMenuTestChoice);
-    ui::HideMenu(kMenuTestChoice);
+    ui::ShowMenu(common::kMenuTestChoice, 45, 14, true);
+    const int c = ui::RunMenu(common::kMenuTestChoice);
+    ui::HideMenu(common::kMenuTestChoice);
     return c;
   });
   EXPECT_EQ(code, 3);

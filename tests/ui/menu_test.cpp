@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/scan_codes.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/menu.h"
 
@@ -78,7 +79,7 @@ TEST(MenuBar, ArrowsAndTabWrapAroundAndEnterChooses) {
 
 TEST(MenuBar, TwoTitlesWithTheSameAltLetterOpenTheLaterOne) {
   HeadlessBackend s;
-  s.Extended(AltLetterScan('t'));
+  s.Extended(platform::keys::LetterScan('t'));
   RunUi(s, [] {
     DefineSample();
     AddMenuTitle(" Tabelle ", 30, 400, 2);
@@ -138,7 +139,7 @@ TEST(PullDown, HighlightFollowsArrowsAndWraps) {
 
 TEST(PullDown, RightArrowInTheRightmostMenuOpensTheFirstTitle) {
   HeadlessBackend s;
-  s.Extended(AltLetterScan('h')).ExpectText(" Inhalt ").Extended(77).ExpectText(" Neu ").ExpectNoText(" Inhalt ")
+  s.Extended(platform::keys::LetterScan('h')).ExpectText(" Inhalt ").Extended(77).ExpectText(" Neu ").ExpectNoText(" Inhalt ")
       .Extended(72).Enter()  // wraps to " Öffnen "_cp
       .Esc();
   std::vector<int> chosen;
@@ -151,7 +152,7 @@ TEST(PullDown, RightArrowInTheRightmostMenuOpensTheFirstTitle) {
 
 TEST(PullDown, LeftArrowAndAltLetterHandOverToOtherTitles) {
   HeadlessBackend s;
-  s.Enter().ExpectText(" Neu ").Extended(75).ExpectText(" Inhalt ").Extended(AltLetterScan('t'))
+  s.Enter().ExpectText(" Neu ").Extended(75).ExpectText(" Inhalt ").Extended(platform::keys::LetterScan('t'))
       .ExpectText(" Starten ").Type("z").Esc();
   std::vector<int> chosen;
   RunUi(s, [&] {

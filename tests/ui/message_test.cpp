@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scan_codes.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/menu.h"
 #include "ui/message.h"
@@ -57,7 +58,7 @@ TEST(MessageBox, EscAltLettersAndArrowsDoNotCloseIt) {
   bool done = false;
   // The button empties the keyboard after a hand-over key, as it would a
   // real one; each key waits until the button reads keys again.
-  s.Esc().Extended(AltLetterScan('x'));
+  s.Esc().Extended(platform::keys::LetterScan('x'));
   Settle(s);
   s.Extended(77);
   Settle(s);

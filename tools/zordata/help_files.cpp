@@ -8,20 +8,7 @@
 namespace zor::zordata {
 namespace {
 
-constexpr std::size_t kContextOffset = 0;
-constexpr std::size_t kTextRecordOffset = 2;
-constexpr std::size_t kLineCountOffset = 6;
-constexpr std::size_t kReferenceCountOffset = 7;
-// Reference k (1..9) sits at 30 + 4k.
-constexpr std::size_t ReferenceOffset(std::size_t k) { return 30 + 4 * k; }
-
-std::string TextRecord(std::string_view text) {
-  std::string record(kHelpTextRecordSize, '\0');
-  const std::size_t n = std::min(text.size(), kHelpLineWidth);
-  record[0] = static_cast<char>(n);
-  record.replace(1, n, text.substr(0, n));
-  return record;
-}
+using ui::help_layout::Reference;
 
 }  // namespace
 
@@ -33,18 +20,17 @@ void EncodeHelpFiles(const std::vector<HelpTopic>& topics, std::string& hix, std
 
   std::size_t textRecord = 0;
   for (const HelpTopic& topic : topics) {
-    std::string record(kHelpIndexRecordSize, '\0');
-    platform::PutU16(record, kContextOffset, topic.context);
-    platform::PutI32(record, kTextRecordOffset, static_cast<std::int32_t>(textRecord));
-    record[kLineCountOffset] = static_cast<char>(1 + topic.lines.size());
+    ui::HelpIndexRecord record;
+    record.context = topic.context;
+    record.firstText = static_cast<std::int32_t>(textRecord);
+    record.lineCount = static_cast<std::uint8_t>(1 + topic.lines.size());
     const std::size_t refs = std::min(topic.references.size(), kHelpMaxReferences);
-    record[kReferenceCountOffset] = static_cast<char>(refs);
-    for (std::size_t k = 1; k <= refs; ++k) {
-      platform::PutI32(record, ReferenceOffset(k), static_cast<std::int32_t>(recordOf.at(topic.references[k - 1])));
-    }
-    hix += record;
-    hlp += TextRecord(topic.title);
-    for (const std::string& line : topic.lines) hlp += TextRecord(line);
+    record.referenceCount = static_cast<std::uint8_t>(refs);
+    for (std::size_t k = 1; k <= refs; ++k)
+      record.references[k - 1] = static_cast<std::int32_t>(recordOf.at(topic.references[k - 1]));
+    hix += ui::WriteHelpIndexRecord(record);
+    hlp += ui::WriteHelpTextRecord(topic.title);
+    for (const std::string& line : topic.lines) hlp += ui::WriteHelpTextRecord(line);
     textRecord += 1 + topic.lines.size();
   }
 }
@@ -87,7 +73,7 @@ HelpDecodeResult DecodeHelpFiles(std::string_view hix, std::string_view hlp) {
 
   std::vector<std::uint16_t> contexts(indexCount);
   for (std::size_t i = 0; i < indexCount; ++i) {
-    contexts[i] = platform::GetU16(hix, i * kHelpIndexRecordSize + kContextOffset);
+    contexts[i] = ui::ReadHelpIndexRecord(hix.substr(i * kHelpIndexRecordSize, kHelpIndexRecordSize)).context;
   }
   std::map<std::uint16_t, std::size_t> seen;
   std::size_t expectedText = 0;
@@ -101,9 +87,10 @@ HelpDecodeResult DecodeHelpFiles(std::string_view hix, std::string_view hlp) {
            " kommt schon in Indexsatz " + std::to_string(seen[topic.context]) +
            " vor; der Betrachter findet nur den ersten");
     }
-    const std::int32_t first = platform::GetI32(record, kTextRecordOffset);
-    const std::size_t lineCount = static_cast<unsigned char>(record[kLineCountOffset]);
-    std::size_t refCount = static_cast<unsigned char>(record[kReferenceCountOffset]);
+    const ui::HelpIndexRecord index = ui::ReadHelpIndexRecord(record);
+    const std::int32_t first = index.firstText;
+    const std::size_t lineCount = index.lineCount;
+    std::size_t refCount = index.referenceCount;
     if (lineCount == 0) {
       error(where + ": Zeilenzahl 0, es fehlt selbst der Titel");
       continue;
@@ -130,7 +117,7 @@ HelpDecodeResult DecodeHelpFiles(std::string_view hix, std::string_view hlp) {
       refCount = kHelpMaxReferences;
     }
     for (std::size_t k = 1; k <= refCount; ++k) {
-      const std::int32_t target = platform::GetI32(record, ReferenceOffset(k));
+      const std::int32_t target = index.references[k - 1];
       if (target < 0 || static_cast<std::size_t>(target) >= indexCount) {
         error(where + ": Querverweis " + std::to_string(k) + " zeigt auf Indexsatz " +
               std::to_string(target) + ", den es nicht gibt");
@@ -141,8 +128,8 @@ HelpDecodeResult DecodeHelpFiles(std::string_view hix, std::string_view hlp) {
     }
     if (!ok) continue;
     bool zero = true;
-    for (std::size_t b = 8; b < ReferenceOffset(1); ++b) zero = zero && record[b] == '\0';
-    for (std::size_t b = ReferenceOffset(refCount + 1); b < kHelpIndexRecordSize; ++b) {
+    for (std::size_t b = 8; b < Reference(1); ++b) zero = zero && record[b] == '\0';
+    for (std::size_t b = Reference(refCount + 1); b < kHelpIndexRecordSize; ++b) {
       zero = zero && record[b] == '\0';
     }
     if (!zero) note(where + ": ungenutzte Bytes sind nicht 0");

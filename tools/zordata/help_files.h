@@ -1,5 +1,4 @@
-// The help file pair of the help viewer: <BASE>.HIX, one 86-byte index record
-// per topic, and <BASE>.HLP, one 77-byte record per line (title, then text).
+// The help file pair of the help viewer (ui/help_records.h) as topics.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/help_records.h"
+
 namespace zor::zordata {
 
-inline constexpr std::size_t kHelpIndexRecordSize = 86;
-inline constexpr std::size_t kHelpTextRecordSize = 77;
-inline constexpr std::size_t kHelpLineWidth = 76;
-inline constexpr std::size_t kHelpMaxReferences = 9;
+using ui::kHelpIndexRecordSize;
+using ui::kHelpLineWidth;
+using ui::kHelpMaxReferences;
+using ui::kHelpTextRecordSize;
 // What the viewer's window has room for: rows 4 to 23.
 inline constexpr std::size_t kHelpShownRows = 20;
 
