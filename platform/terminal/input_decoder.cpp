@@ -55,8 +55,8 @@ Step MetaOrDrop(unsigned char b) {
 
 class StepDecoder {
  public:
-  StepDecoder(std::string_view bytes, bool timedOut, MouseTracker& mouse)
-      : bytes_(bytes), timedOut_(timedOut), mouse_(mouse) {}
+  StepDecoder(std::string_view bytes, bool timedOut, MouseTracker& mouse, const TerminalCharset* charset)
+      : bytes_(bytes), timedOut_(timedOut), mouse_(mouse), singleByte_(charset != nullptr && !charset->Utf8() ? charset : nullptr) {}
 
   Step Run() {
     const auto b = static_cast<unsigned char>(bytes_[0]);
@@ -64,6 +64,12 @@ class StepDecoder {
     if (b == 0x9B || b == 0x8F) return Sequence(0, 0);
     if (IsC1StringIntroducer(b)) return String(1, true);
     if (b < 0x80) return KeyStep(1, PlainKey(b));
+    if (singleByte_ != nullptr) {
+      // A character of the terminal's single-byte set (ü is FC in Latin-1).
+      const int code = singleByte_->Cp437OfByte(b);
+      if (code >= 0) return KeyStep(1, KeyStroke{static_cast<std::uint8_t>(code), 0});
+      return MetaOrDrop(b);
+    }
     return Utf8(b);
   }
 
@@ -102,6 +108,7 @@ class StepDecoder {
       return DropStep(2);
     }
     // ESC and a UTF-8 character: Alt with a key the PC has no code for.
+    if (singleByte_ != nullptr) return DropStep(2);
     const std::size_t len = Utf8Length(b1);
     if (len == 0) return DropStep(2);
     if (bytes_.size() < 1 + len) return timedOut_ ? DropStep(bytes_.size()) : Step{};
@@ -185,6 +192,7 @@ class StepDecoder {
   std::string_view bytes_;
   bool timedOut_;
   MouseTracker& mouse_;
+  const TerminalCharset* singleByte_;
 };
 
 }  // namespace
@@ -226,7 +234,7 @@ void InputDecoder::Decode(bool timedOut) {
   if (skipping_ && !SkipString(timedOut)) return;
   std::size_t pos = 0;
   while (pos < pending_.size()) {
-    const Step step = StepDecoder(std::string_view(pending_).substr(pos), timedOut, mouse_).Run();
+    const Step step = StepDecoder(std::string_view(pending_).substr(pos), timedOut, mouse_, charset_).Run();
     if (step.consumed == 0) break;
     pos += step.consumed;
     if (step.event) ready_.push_back(*step.event);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/mouse_tracker.h"
 
 namespace zor::platform::terminal {
@@ -34,6 +35,9 @@ class InputDecoder {
   // ready, −1 if nothing pends.
   int MsUntilResolved(std::uint64_t nowMs) const;
 
+  // Text arrives in this character set (UTF-8 unless set); it must outlive us.
+  void SetCharset(const TerminalCharset* charset) { charset_ = charset; }
+
   const MouseReport& MouseState() const { return mouse_.State(); }
   void Reset();
 
@@ -49,6 +53,7 @@ class InputDecoder {
   bool skipping_ = false;
   bool skippingC1_ = false;
   MouseTracker mouse_;
+  const TerminalCharset* charset_ = nullptr;
 };
 
 // Milliseconds of the monotonic clock, the time base of the decoder's waits.

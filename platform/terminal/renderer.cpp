@@ -7,22 +7,9 @@
 namespace zor::platform::terminal {
 namespace {
 
-// UTF-8 form of every CP437 code, built once.
-struct GlyphTable {
-  std::array<std::array<char, 4>, 256> bytes{};
-  std::array<std::uint8_t, 256> length{};
-  GlyphTable() {
-    for (int i = 0; i < 256; ++i) {
-      std::string s;
-      AppendUtf8(s, kCp437Unicode[static_cast<std::size_t>(i)]);
-      length[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(s.size());
-      for (std::size_t k = 0; k < s.size(); ++k) bytes[static_cast<std::size_t>(i)][k] = s[k];
-    }
-  }
-};
-const GlyphTable& Glyphs() {
-  static const GlyphTable table;
-  return table;
+const TerminalCharset& Utf8Charset() {
+  static const TerminalCharset utf8;
+  return utf8;
 }
 
 void AppendCsi(std::string& out, int n, char final) {
@@ -51,12 +38,20 @@ void Renderer::Invalidate() {
   cursorBlock_ = -1;
 }
 
-std::size_t Renderer::GlyphBytes(std::uint8_t ch) const { return Glyphs().length[ch]; }
+const TerminalCharset& Renderer::Charset() const { return charset_ != nullptr ? *charset_ : Utf8Charset(); }
+
+std::size_t Renderer::GlyphBytes(std::uint8_t ch) const { return Charset().GlyphOf(ch).length; }
 
 void Renderer::Render(const CellBuffer& cells, const CursorState& cursor, std::string& out) {
   if (!known_) Clear(cells, out);
   for (int row = 0; row < kRows; ++row) RenderRow(cells, row, out);
   known_ = true;
+  // Between frames the terminal is always in its ordinary character set, so
+  // that nothing written meanwhile comes out as line drawing.
+  if (acsOn_) {
+    out += Charset().LeaveAcs();
+    acsOn_ = false;
+  }
 
   if (cursor.visible) {
     MoveTo(cursor.col - 1, cursor.row - 1, out);
@@ -163,8 +158,12 @@ void Renderer::RenderRow(const CellBuffer& cells, int row, std::string& out) {
 
 void Renderer::WriteCell(const Cell& cell, int col, std::string& out) {
   SetAttr(cell.attr, out);
-  const GlyphTable& g = Glyphs();
-  out.append(g.bytes[cell.ch].data(), g.length[cell.ch]);
+  const TerminalCharset::Glyph& g = Charset().GlyphOf(cell.ch);
+  if (g.acs != acsOn_) {
+    out += g.acs ? Charset().EnterAcs() : Charset().LeaveAcs();
+    acsOn_ = g.acs;
+  }
+  out.append(g.bytes.data(), g.length);
   sent_[static_cast<std::size_t>(curRow_) * kColumns + col] = cell;
   // After the last column the terminal's cursor column is not to be trusted
   // (autowrap is off, but a terminal may still hold a pending wrap).
@@ -222,9 +221,15 @@ void Renderer::SetAttr(std::uint8_t attr, std::string& out) {
   const int bg = (attr >> 4) & 7;
   const bool blink = (attr & 0x80) != 0;
   if (mode_ == ColourMode::kMono) {
-    // Reverse for a light background, bold for a bright foreground.
+    // Reverse for a light background, bold for a bright foreground. Dark grey
+    // (a window's shadow) is never brighter than what it shades: half-bright
+    // where the terminal has it, plain otherwise.
     out += "\x1b[0";
-    if (fg >= 8) out += ";1";
+    if (fg == 8) {
+      if (dim_) out += ";2";
+    } else if (fg > 8) {
+      out += ";1";
+    }
     if (bg != 0) out += ";7";
     if (blink) out += ";5";
     out += 'm';

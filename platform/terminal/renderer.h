@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/colour_map.h"
 
 namespace zor::platform::terminal {
@@ -44,6 +45,10 @@ class Renderer {
     wider_ = cols > kColumns;
     taller_ = rows > kRows;
   }
+  // The terminal's character set (UTF-8 unless set); it must outlive us.
+  void SetCharset(const TerminalCharset* charset) { charset_ = charset; }
+  // A monochrome terminal with a half-bright mode: shadows are drawn dim.
+  void EnableDim(bool on) { dim_ = on; }
   ColourMode Mode() const { return mode_; }
   bool Bce() const { return bce_; }
 
@@ -55,11 +60,15 @@ class Renderer {
   void MoveTo(int col, int row, std::string& out);
   std::string MoveSequence(int col, int row) const;
   void SetAttr(std::uint8_t attr, std::string& out);
+  const TerminalCharset& Charset() const;
   std::size_t GlyphBytes(std::uint8_t ch) const;
 
   ColourMode mode_;
   bool bce_;
   bool cursorStyle_ = false;
+  bool dim_ = false;
+  const TerminalCharset* charset_ = nullptr;
+  bool acsOn_ = false;  // inside the alternate character set
   bool wider_ = false;
   bool taller_ = false;
   CellBuffer sent_{};

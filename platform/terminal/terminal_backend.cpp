@@ -38,6 +38,11 @@ Renderer RendererFor(const TerminalCaps& caps) {
 TerminalBackend::TerminalBackend() {
   const TerminalCaps caps = DetectTerminalCaps(STDOUT_FILENO);
   renderer_ = RendererFor(caps);
+  charset_ = TerminalCharset::FromLocale(caps.acs);
+  renderer_.SetCharset(&charset_);
+  renderer_.EnableDim(caps.dim);
+  decoder_.SetCharset(&charset_);
+  sessionOptions_.charset = &charset_;
   sessionOptions_.resetCursorStyle = caps.cursorStyle;
   sessionOptions_.altScreen = !caps.known || caps.altScreen;
   sessionOptions_.xtermMeta = caps.xterm;
@@ -82,7 +87,7 @@ void TerminalBackend::CheckSize() {
 }
 
 void TerminalBackend::ShowTooSmallNotice(int cols, int rows) {
-  WriteOut(TooSmallNotice(cols, rows));
+  WriteOut(charset_.Utf8ToTerminal(TooSmallNotice(cols, rows)));
 }
 
 void TerminalBackend::HandleSignals() {

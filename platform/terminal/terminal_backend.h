@@ -61,6 +61,7 @@ class TerminalBackend final : public Backend {
   SessionOptions sessionOptions_;
   int in_ = -1;
   int out_ = -1;
+  TerminalCharset charset_;  // read and written by the decoder and the renderer
   InputDecoder decoder_;
   Renderer renderer_;
   std::string frame_;

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_caps.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 // terminfo's headers define many short macros; they stay in this file.
@@ -23,6 +24,14 @@ TerminalCaps DetectTerminalCaps(int fd) {
   caps.cursorStyle = ss != nullptr && ss != reinterpret_cast<const char*>(-1);
   const char* smcup = tigetstr(const_cast<char*>("smcup"));
   caps.altScreen = smcup != nullptr && smcup != reinterpret_cast<const char*>(-1);
+  auto text = [](const char* name) {
+    const char* s = tigetstr(const_cast<char*>(name));
+    return s != nullptr && s != reinterpret_cast<const char*>(-1) ? std::string(s) : std::string();
+  };
+  caps.dim = !text("dim").empty();
+  caps.acs.acsc = text("acsc");
+  caps.acs.enter = text("smacs");
+  caps.acs.leave = text("rmacs");
   TERMINAL* mine = set_curterm(before);
   if (mine != nullptr && mine != before) del_curterm(mine);
   return caps;

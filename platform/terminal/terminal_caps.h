@@ -1,6 +1,8 @@
 // What the terminal can do beyond the common ground, from its terminfo entry.
 #pragma once
 
+#include "platform/terminal/charset.h"
+
 namespace zor::platform::terminal {
 
 struct TerminalCaps {
@@ -10,6 +12,8 @@ struct TerminalCaps {
   bool cursorStyle = false;  // takes DECSCUSR (ESC [ n SP q) for the cursor's shape
   bool altScreen = true;     // has an alternate screen (the Linux console has none)
   bool xterm = false;        // TERM names an xterm (xterm, xterm-256color …)
+  bool dim = false;          // has a half-bright mode (SGR 2)
+  AcsCaps acs;               // the alternate character set, for single-byte locales
 };
 
 TerminalCaps DetectTerminalCaps(int fd);

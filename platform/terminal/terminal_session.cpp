@@ -114,7 +114,8 @@ void CloseSession(std::string_view lastWordsCp437) {
     RestoreTerminalNow();
     RemoveTerminalSignals();
   }
-  if (!lastWordsCp437.empty() && outFd >= 0) WriteAll(outFd, Cp437ToUtf8(lastWordsCp437, true));
+  if (lastWordsCp437.empty() || outFd < 0) return;
+  WriteAll(outFd, opts.charset != nullptr ? opts.charset->ToTerminal(lastWordsCp437) : Cp437ToUtf8(lastWordsCp437, true));
 }
 
 }  // namespace zor::platform::terminal

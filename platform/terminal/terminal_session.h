@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/terminal/charset.h"
+
 namespace zor::platform::terminal {
 
 // Terminal setup written at the start and again after a stop.
@@ -36,6 +38,8 @@ struct SessionOptions {
   bool altScreen = true;
   // An xterm: Alt sends ESC for the session (mode 1036).
   bool xtermMeta = false;
+  // The last words are written in this set (UTF-8 when none is given).
+  const TerminalCharset* charset = nullptr;
 };
 
 // Enters the session on the terminal inFd/outFd. False if they are no

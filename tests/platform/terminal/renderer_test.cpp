@@ -70,7 +70,8 @@ std::string Differences(const Emulator& emu, const CellBuffer& cells, ColourMode
       bool attrs = !got.attrs.bold && !got.attrs.reverse;
       if (mode == ColourMode::kMono) {
         colours = VTERM_COLOR_IS_DEFAULT_FG(&got.fg) && VTERM_COLOR_IS_DEFAULT_BG(&got.bg);
-        attrs = (got.attrs.bold != 0) == (fg >= 8) && (got.attrs.reverse != 0) == (bg != 0);
+        // Dark grey (8, a shadow) is never bold: it must not outshine what it shades.
+        attrs = (got.attrs.bold != 0) == (fg > 8) && (got.attrs.reverse != 0) == (bg != 0);
       } else if (mode == ColourMode::kTrueColor) {
         const Rgb f = kEgaPalette[static_cast<std::size_t>(fg)];
         const Rgb b = kEgaPalette[static_cast<std::size_t>(bg)];
