@@ -28,7 +28,14 @@ void MouseTracker::MoveTo(int column, int row) {
   state_.y = (std::clamp(row, 1, kRows) - 1) * 8;
 }
 
+static bool OnScreen(int column, int row) { return column >= 1 && column <= kColumns && row >= 1 && row <= kRows; }
+
 const MouseReport& MouseTracker::ApplySgr(int code, int column, int row, bool release) {
+  const bool press = !release && !(code & (kMotion | kWheel | kExtraButtons));
+  // A press beyond the 80×25 screen (in a larger window) is on nothing of
+  // ours; a release there still ends the press, or a flash or a menu waiting
+  // for it would wait for ever.
+  if (press && !OnScreen(column, row)) return state_;
   MoveTo(column, row);
   if (code & (kMotion | kWheel | kExtraButtons)) return state_;
   const int bit = MaskBit(code & 3);
@@ -38,6 +45,8 @@ const MouseReport& MouseTracker::ApplySgr(int code, int column, int row, bool re
 }
 
 const MouseReport& MouseTracker::ApplyLegacy(int code, int column, int row) {
+  const bool press = !(code & (kMotion | kWheel | kExtraButtons)) && (code & 3) != 3;
+  if (press && !OnScreen(column, row)) return state_;
   MoveTo(column, row);
   if (code & (kMotion | kWheel | kExtraButtons)) return state_;
   if ((code & 3) == 3) state_.buttons = 0;

@@ -12,7 +12,8 @@ class MouseTracker {
   // An SGR report (ESC [ < code ; column ; row M or m): a press sets its
   // button's bit, the matching release clears it; motion and the wheel only
   // move the position. Column and row are 1-based terminal cells and are
-  // clamped into 80×25.
+  // clamped into 80×25; a press outside 80×25 is ignored, a release there
+  // still counts.
   const MouseReport& ApplySgr(int code, int column, int row, bool release);
   // A legacy report (X10 / urxvt 1015): button 3 means "all released".
   const MouseReport& ApplyLegacy(int code, int column, int row);

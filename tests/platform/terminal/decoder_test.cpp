@@ -260,8 +260,13 @@ TEST(DecoderMouse, MotionWithoutButtonOnlyMoves) {
   ExpectReports("\x1b[<0;1;1M\x1b[<35;7;7M", {{1, 0, 0}, {1, 48, 48}});
 }
 
-TEST(DecoderMouse, OutsideTheScreenIsClampedTo80x25) {
-  ExpectReports("\x1b[<0;200;90M\x1b[<0;0;0m", {{1, 632, 192}, {0, 0, 0}});
+// In a window larger than 80×25 a press beyond the screen is on nothing;
+// a release beyond it still ends a press made on the screen; a drag out of
+// it stays at the edge.
+TEST(DecoderMouse, PressesOutsideTheScreenAreIgnoredReleasesCount) {
+  ExpectReports("\x1b[<0;81;5M\x1b[<0;10;26M\x1b[<0;110;30M", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  ExpectReports("\x1b[<0;80;25M\x1b[<32;200;90M\x1b[<0;200;90m", {{1, 632, 192}, {1, 632, 192}, {0, 632, 192}});
+  ExpectReports("\x1b[M *%\x1b[M \x7f%\x1b[M#\x7f%", {{1, 72, 32}, {1, 72, 32}, {0, 632, 32}});
 }
 
 TEST(DecoderMouse, LegacyReports) {

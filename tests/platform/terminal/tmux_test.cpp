@@ -196,11 +196,13 @@ TEST_F(ProbeInTmux, TooSmallWindowGetsANoticeUntilItIsLargeEnough) {
 }
 
 // A larger window keeps the 80×25 screen in its top left corner; a click
-// beyond it is held at the screen's edge, as a mouse driver holds its pointer.
+// beyond it is on nothing (a list would otherwise page as if its edge were
+// clicked), while a release there still ends a press made on the screen.
 TEST_F(ProbeInTmux, LargerWindowAndClicksBeyondTheScreen) {
   tmux_->Resize(100, 30);
   EXPECT_TRUE(ScreenShows("Probe bereit")) << Screen();
   Bytes("\x1b[<0;95;28M");
+  Bytes("\x1b[<0;80;25M");
   EXPECT_TRUE(ScreenShows("Maus 1 632 192")) << Screen();
   Bytes("\x1b[<0;95;28m");
   EXPECT_TRUE(ScreenShows("Maus 0 632 192")) << Screen();
