@@ -7,6 +7,8 @@
 #include "katalog/text_table.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "ui/frames.h"
 #include "ui/help.h"
@@ -66,6 +68,7 @@ constexpr MenuEntry kClassItems[] = {
 struct State {
   std::vector<std::optional<std::string>> lines = std::vector<std::optional<std::string>>(kMaxCatalogLines + 1);
   int count = 0;
+  bool errorShown = false;  // a read error left its screen behind the menus
 };
 
 State& S() {
@@ -126,13 +129,8 @@ void ReadCatalog() {
   State& s = S();
   s.lines.assign(kMaxCatalogLines + 1, std::nullopt);
   s.count = 0;
-  std::FILE* f = std::fopen("KATALOG.DAT", "rb");
-  // A directory of that name opens here, but it is no text file to read.
-  struct stat info {};
-  if (f != nullptr && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(f);
-    f = nullptr;
-  }
+  // A directory, a FIFO or a device of that name is no catalog to read.
+  std::FILE* f = platform::OpenFileForReading("KATALOG.DAT");
   if (f == nullptr) {
     const auto message = "Datei KATALOG.DAT nicht gefunden."_cp;
     ShowCatalogError(message);
@@ -150,6 +148,7 @@ void ReadCatalog() {
     s.lines[static_cast<std::size_t>(s.count)] = line;
     if (r == LineRead::kError) {
       ShowCatalogError("Fehler in der Datei KATALOG.DAT"_cp);
+      s.errorShown = true;
       // A file that fails again at once gives nothing more.
       if (lastFailed) break;
       lastFailed = true;
@@ -202,10 +201,24 @@ void ShowCatalogEntry(int code) {
     }
 }
 
+// The error screen of a read error stays until the user has seen it: the
+// next key or click brings the desktop back, and then does what it does.
+void ClearErrorScreenWhenSeen() {
+  State& s = S();
+  if (!s.errorShown) return;
+  while (!platform::KeyPressed() && !ui::MouseButtonDown()) {
+  }
+  s.errorShown = false;
+  ui::DrawDesktop();
+  ui::DrawMenuBar(0);
+  ui::WriteStatusLine(R"(Wählen Sie "Katalog" oder "Ende".)"_cp);
+}
+
 void RunCatalog() {
   for (;;) {
     ui::DrawMenuBar(0);
     ui::WriteStatusLine(R"(Wählen Sie "Katalog" oder "Ende".)"_cp);
+    ClearErrorScreenWhenSeen();
     const int r = ui::RunMenuBar();
     ui::WriteStatusLine("");
     if (r == kBarKatalog) {

@@ -276,6 +276,26 @@ FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
   return e == 0 ? Ok() : Err(e);
 }
 
+std::FILE* OpenFileForReading(std::string_view cp437Name, int* error) {
+  const std::string path = HostPath(cp437Name);
+  int fd = -1;
+  struct stat st {};
+  int e = path.empty() ? EINVAL : OpenRegularFile(path, O_RDONLY, fd, st);
+  std::FILE* f = nullptr;
+  if (e == 0) {
+    // Opened without blocking so that a FIFO cannot hang us; a plain file
+    // reads as usual from here on.
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    f = ::fdopen(fd, "rb");
+    if (f == nullptr) {
+      e = errno;
+      ::close(fd);
+    }
+  }
+  if (error != nullptr) *error = e;
+  return f;
+}
+
 FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes) {
   bytes.clear();
   const std::string path = HostPath(cp437Name);

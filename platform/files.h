@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes,
 // only), then fsyncs it.
 // A failed append cuts the file back to its old length where it can.
 FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes);
+
+// A plain file opened for reading as a stdio stream, for readers that go
+// record by record; nullptr for a missing file, a directory, a FIFO, a device
+// or a link to one (which would block or never end), with the error in
+// *error when given.
+std::FILE* OpenFileForReading(std::string_view cp437Name, int* error = nullptr);
 
 // The whole content of the file. ENOENT when it does not exist.
 FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes);

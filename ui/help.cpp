@@ -39,7 +39,7 @@ std::string Base() { return HelpFileBase.substr(0, 79); }
 class RecordFile {
  public:
   RecordFile(const std::string& cp437Name, long recordSize) : size_(recordSize) {
-    file_ = std::fopen(platform::HostPath(cp437Name).c_str(), "rb");
+    file_ = platform::OpenFileForReading(cp437Name);
   }
   ~RecordFile() {
     if (file_ != nullptr) std::fclose(file_);

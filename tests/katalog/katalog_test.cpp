@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -310,20 +312,33 @@ TEST(Katalog, ReadErrorsShowTheErrorScreenAndTheMenusStillRun) {
   std::filesystem::create_symlink("/proc/self/mem", "KATALOG.DAT");
   HeadlessBackend s;
   s.ExpectAt(1, 1, " Katalog ")
-      .ExpectAt(1, 3, "Fehler in der Datei KATALOG.DAT")  // what the menus do not cover
-      .Esc().Enter();
+      .ExpectAt(1, 3, "Fehler in der Datei KATALOG.DAT")  // what the menus do not cover, until seen
+      .Esc()
+      .ExpectNoText("Fehler in der Datei")  // the next key brings the desktop back and still acts
+      .ExpectAt(1, 1, " Katalog ")
+      .Enter();
   EXPECT_EQ(RunKatalog(s), 0);
   // Each failed read counts as a line; a second failure in a row ends the reading.
   EXPECT_EQ(CatalogLineCount(), 2);
   EXPECT_EQ(*CatalogLines()[1], "");
 }
 
-TEST(Katalog, ADirectoryOfThatNameIsNotFound) {
-  TempDir dir;
-  std::filesystem::create_directory("KATALOG.DAT");
-  HeadlessBackend s;
-  EXPECT_EQ(RunKatalog(s), 0);
-  EXPECT_NE(s.LastWords().find("Datei KATALOG.DAT nicht gefunden."), std::string::npos);
+// What is no file to read — a directory, a FIFO (which would block), a link
+// to an endless device — is not found, at once.
+TEST(Katalog, WhatIsNoPlainFileIsNotFound) {
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"directory", [] { std::filesystem::create_directory("KATALOG.DAT"); }},
+      {"FIFO", [] { ASSERT_EQ(::mkfifo("KATALOG.DAT", 0600), 0); }},
+      {"link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "KATALOG.DAT"); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    make();
+    HeadlessBackend s;
+    EXPECT_EQ(RunKatalog(s), 0);
+    EXPECT_NE(s.LastWords().find("Datei KATALOG.DAT nicht gefunden."), std::string::npos);
+  }
 }
 
 TEST(Katalog, FOneShowsTheHelpOfContextZero) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -151,6 +153,18 @@ TEST(HelpFiles, MissingOrDamagedFilesGiveTheirMessage) {
        [] {
          TempDir::WriteFile("TESTHELP.HIX", IndexRecordBytes(0, 0, 3, {}));
          TempDir::WriteFile("TESTHELP.HLP", LineRecordBytes("Titel") + LineRecordBytes("eins") + "\x05zw");
+       },
+       "Hilfedatei TESTHELP.HLP nicht gefunden."},
+      {"index is a FIFO",
+       [] {
+         ASSERT_EQ(::mkfifo("TESTHELP.HIX", 0600), 0);
+         TempDir::WriteFile("TESTHELP.HLP", LineRecordBytes("x"));
+       },
+       "Hilfedatei TESTHELP.HIX nicht gefunden."},
+      {"text is a link to /dev/zero",
+       [] {
+         TempDir::WriteFile("TESTHELP.HIX", IndexRecordBytes(0, 0, 1, {}));
+         std::filesystem::create_symlink("/dev/zero", "TESTHELP.HLP");
        },
        "Hilfedatei TESTHELP.HLP nicht gefunden."},
       {"reference outside the index",
