@@ -4,8 +4,6 @@
 // question a section reads agrees with that section's sub-area.
 #include <gtest/gtest.h>
 
-#include <yaml-cpp/yaml.h>
-
 #include <cmath>
 #include <set>
 #include <map>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "tools/zordata/questionnaire_source.h"
+#include "tools/zordata/report_source.h"
 
 namespace zor::zordata {
 namespace {
@@ -200,21 +199,48 @@ std::set<int> ScriptBlocks() {
 
 // Texts and script agree both ways, and no two blocks say the same.
 TEST(SexContent, EveryBlockTheScriptWritesHasItsOwnText) {
-  const YAML::Node root = YAML::LoadFile(std::string(ZOR_DATA_DIR) + "/reports/sex.yaml");
-  EXPECT_EQ(root["code"].as<std::string>(), "SEX");
+  const std::string path = std::string(ZOR_DATA_DIR) + "/reports/sex.yaml";
+  std::ostringstream messages;
+  Diagnostics diag(path, messages);
+  ReportSource report;
+  ASSERT_TRUE(ReadReportSource(path, report, diag)) << messages.str();
+  EXPECT_EQ(diag.Warnings(), 0) << messages.str();
+  EXPECT_EQ(report.code, "SEX");
   std::set<int> written;
-  std::map<std::string, int> byText;
-  for (const auto& block : root["blocks"]) {
-    const int number = block["block"].as<int>();
-    const std::string text = block["text"].as<std::string>();
-    EXPECT_TRUE(written.insert(number).second) << "block " << number << " twice";
-    EXPECT_NE(text.find_first_not_of(" \n"), std::string::npos) << "block " << number << " is empty";
-    const auto [it, fresh] = byText.emplace(text, number);
-    EXPECT_TRUE(fresh) << "blocks " << it->second << " and " << number << " have the same text";
+  std::map<std::vector<std::string>, int> byText;
+  for (const ReportBlock& block : report.blocks) {
+    written.insert(block.number);
+    ASSERT_FALSE(block.paragraphs.empty()) << block.number;
+    EXPECT_FALSE(block.paragraphs.front().empty()) << block.number;
+    const auto [it, fresh] = byText.emplace(block.paragraphs, block.number);
+    EXPECT_TRUE(fresh) << "blocks " << it->second << " and " << block.number << " have the same text";
   }
   const std::set<int> script = ScriptBlocks();
   for (int b : script) EXPECT_TRUE(written.count(b)) << "no text for block " << b;
   for (int b : written) EXPECT_TRUE(script.count(b)) << "block " << b << " is never written";
+}
+
+// The report writes a section's overall text and then its items without a
+// paragraph end between them. Where items always follow, the overall text is
+// a paragraph of its own; where none follow (Z, L, U) or all are conditional
+// (S), the section's end closes the paragraph, and an end of its own would add
+// a fourth empty line. The items run on into one paragraph.
+TEST(SexContent, OverallTextsEndTheirParagraphWhereItemsFollow) {
+  const std::string path = std::string(ZOR_DATA_DIR) + "/reports/sex.yaml";
+  std::ostringstream messages;
+  Diagnostics diag(path, messages);
+  ReportSource report;
+  ASSERT_TRUE(ReadReportSource(path, report, diag)) << messages.str();
+  std::set<int> ending;
+  auto range = [&](int first, int last) {
+    for (int b = first; b <= last; ++b) ending.insert(b);
+  };
+  range(100, 109), range(200, 204), range(300, 304), range(400, 404), range(500, 504);
+  range(600, 609), range(700, 709), range(1100, 1104), range(1200, 1204), ending.insert(1300);
+  for (const ReportBlock& block : report.blocks) {
+    EXPECT_EQ(block.end, ending.count(block.number) == 1) << "block " << block.number;
+    EXPECT_EQ(block.paragraphs.size(), 1u) << "block " << block.number;
+  }
 }
 
 }  // namespace
