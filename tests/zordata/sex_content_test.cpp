@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,7 +224,8 @@ TEST(SexContent, EveryBlockTheScriptWritesHasItsOwnText) {
 // paragraph end between them. Where items always follow, the overall text is
 // a paragraph of its own; where none follow (Z, L, U) or all are conditional
 // (S), the section's end closes the paragraph, and an end of its own would add
-// a fourth empty line. The items run on into one paragraph.
+// a fourth empty line. The items run on into one paragraph. The summary text
+// ends its own paragraph before the bars.
 TEST(SexContent, OverallTextsEndTheirParagraphWhereItemsFollow) {
   const std::string path = std::string(ZOR_DATA_DIR) + "/reports/sex.yaml";
   std::ostringstream messages;
@@ -236,7 +237,7 @@ TEST(SexContent, OverallTextsEndTheirParagraphWhereItemsFollow) {
     for (int b = first; b <= last; ++b) ending.insert(b);
   };
   range(100, 109), range(200, 204), range(300, 304), range(400, 404), range(500, 504);
-  range(600, 609), range(700, 709), range(1100, 1104), range(1200, 1204), ending.insert(1300);
+  range(600, 609), range(700, 709), range(1100, 1104), range(1200, 1204), ending.insert({1300, 2000});
   for (const ReportBlock& block : report.blocks) {
     EXPECT_EQ(block.end, ending.count(block.number) == 1) << "block " << block.number;
     EXPECT_EQ(block.paragraphs.size(), 1u) << "block " << block.number;
