@@ -11,7 +11,9 @@
 #include "analyse/testrun/questionnaire_files.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/zordata_support.h"
+#include "tools/zordata/questionnaire_files.h"
 #include "tools/zordata/questionnaire_source.h"
+#include "tools/zordata/questionnaire_writer.h"
 
 using namespace zor::zordata;
 

@@ -9,7 +9,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/zordata_support.h"
+#include "tools/zordata/questionnaire_files.h"
 #include "tools/zordata/questionnaire_source.h"
+#include "tools/zordata/questionnaire_writer.h"
 
 using namespace zor::zordata;
 

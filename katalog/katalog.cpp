@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "ui/frames.h"
 #include "ui/help.h"
+#include "ui/key_queue.h"
 #include "ui/list_box.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"

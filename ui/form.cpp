@@ -8,6 +8,7 @@
 #include "ui/help.h"
 #include "ui/input_line.h"
 #include "ui/internal.h"
+#include "ui/key_queue.h"
 #include "ui/screen.h"
 
 namespace zor::ui {

@@ -11,6 +11,7 @@
 #include "ui/frames.h"
 #include "ui/help_records.h"
 #include "ui/internal.h"
+#include "ui/key_queue.h"
 #include "ui/message.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

@@ -9,6 +9,7 @@
 
 #include "platform/screen.h"
 #include "ui/internal.h"
+#include "ui/key_queue.h"
 #include "ui/screen.h"
 
 namespace zor::ui {

@@ -20,6 +20,9 @@ void PutChar(int x, int y, std::uint8_t ch, std::uint8_t attr);
 
 // The key at the head of the queue without taking it; false if the queue is empty.
 bool PeekQueuedKey(std::uint8_t& character, std::uint8_t& scanCode);
+void ResetKeyQueue();
+// The help viewer for F1 from the queue: the cursor is as it was afterwards.
+void ShowHelpKeepingCursor();
 
 // Row 25 as it is shown, to be put back after a dialogue's hint: the hint is
 // popped from the status stack, but callers may have written row 25 directly.

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/internal.h"
+#include "ui/key_queue.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 

@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "ui/frames.h"
 #include "ui/internal.h"
+#include "ui/key_queue.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 

@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "ui/frames.h"
 #include "ui/internal.h"
+#include "ui/key_queue.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/screen.h"
 #include "ui/frames.h"
@@ -48,8 +47,6 @@ const ColorScheme kMonoScheme = {
 
 namespace {
 
-constexpr std::size_t kQueueSize = 255;
-
 // The rectangle is kept 0-based, as the saved cells are indexed.
 struct SavedArea {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -61,8 +58,6 @@ struct State {
   ColorScheme scheme = kColorScheme;
   std::list<std::unique_ptr<SavedArea>> windows;  // oldest first
   std::vector<std::string> statusStack;           // top at the back
-  std::string keyChars, keyScans;
-  bool scanPending = false;
   int cursorX = 0, cursorY = 0;  // remembered by HideCursor, 0 = none
 };
 
@@ -71,46 +66,6 @@ State& S() {
   return state;
 }
 
-
-// The keyboard goes into the queue only while the queue is empty, one key at
-// a time: keys typed ahead wait in the keyboard in their order and none is
-// ever dropped because the queue is full.
-void Poll() {
-  State& s = S();
-  if (!s.keyScans.empty()) return;
-  if (!platform::KeyPressed()) return;
-  const platform::KeyStroke key = platform::ReadKeyStroke();
-  if (key.ch == 0 && key.scan == keys::kF1) {
-    // The viewer reads keys too: it gets a queue of its own, and whatever it
-    // leaves unread goes back behind the keys that were already waiting.
-    std::string chars, scans;
-    std::swap(chars, s.keyChars);
-    std::swap(scans, s.keyScans);
-    const bool pending = s.scanPending;
-    s.scanPending = false;
-    // The hardware cursor comes back where it was (an input line keeps it).
-    const int x = platform::WhereX(), y = platform::WhereY();
-    const bool visible = platform::CursorVisible();
-    const int rememberedX = s.cursorX, rememberedY = s.cursorY;
-    ShowHelp();
-    platform::SetTextWindow(1, 1, platform::kColumns + 1, platform::kRows);
-    platform::GotoXY(x, y);
-    platform::SetCursorVisible(visible);
-    s.cursorX = rememberedX;
-    s.cursorY = rememberedY;
-    if (s.scanPending && !s.keyScans.empty()) {  // half-read key of the viewer
-      s.keyScans.erase(0, 1);
-    }
-    chars += s.keyChars;
-    scans += s.keyScans;
-    s.keyChars = std::move(chars);
-    s.keyScans = std::move(scans);
-    s.scanPending = pending;
-    return;
-  }
-  s.keyChars.push_back(static_cast<char>(key.ch == 0 ? 255 : key.ch));
-  s.keyScans.push_back(static_cast<char>(key.scan == 0 ? 255 : key.scan));
-}
 
 std::size_t LargestFreeBlockNow() {
   // The figure comes from the kernel's files and costs more than drawing a
@@ -177,19 +132,18 @@ void StatusRow::Restore() const {
   ShowMouse();
 }
 
-bool PeekQueuedKey(std::uint8_t& character, std::uint8_t& scanCode) {
+void ShowHelpKeepingCursor() {
   State& s = S();
-  if (s.keyScans.empty()) return false;
-  if (s.scanPending) {
-    character = 0;
-    scanCode = static_cast<std::uint8_t>(s.keyScans[0]);
-  } else {
-    character = static_cast<std::uint8_t>(s.keyChars[0]);
-    scanCode = static_cast<std::uint8_t>(s.keyScans[0]);
-    if (character == 255) character = 0;
-  }
-  if (scanCode == 255) scanCode = 0;
-  return true;
+  // The hardware cursor comes back where it was (an input line keeps it).
+  const int x = platform::WhereX(), y = platform::WhereY();
+  const bool visible = platform::CursorVisible();
+  const int rememberedX = s.cursorX, rememberedY = s.cursorY;
+  ShowHelp();
+  platform::SetTextWindow(1, 1, platform::kColumns + 1, platform::kRows);
+  platform::GotoXY(x, y);
+  platform::SetCursorVisible(visible);
+  s.cursorX = rememberedX;
+  s.cursorY = rememberedY;
 }
 
 }  // namespace detail
@@ -201,9 +155,7 @@ void InitScreen() {
   // The cursor shape as the BIOS holds it, set again.
   platform::SetCursorShape(platform::CursorShapeStart(), platform::CursorShapeEnd());
 #endif
-  s.keyChars.clear();
-  s.keyScans.clear();
-  s.scanPending = false;
+  detail::ResetKeyQueue();
   detail::ResetMenus();
   detail::ResetHelp();
   s.scheme.ShadowNext = false;
@@ -375,48 +327,5 @@ void CheckMemory(std::size_t n) {
   if (platform::LargestFreeBlock() >= n) return;
   platform::HeapOverflowStop();
 }
-
-bool KeyWaiting() {
-  Poll();
-  return !S().keyScans.empty();
-}
-
-std::uint8_t GetKey() {
-  State& s = S();
-  while (s.keyScans.empty()) Poll();
-  if (s.scanPending) {
-    const auto scan = static_cast<std::uint8_t>(s.keyScans[0]);
-    s.keyScans.erase(0, 1);
-    s.scanPending = false;
-    return scan == 255 ? 0 : scan;
-  }
-  const auto ch = static_cast<std::uint8_t>(s.keyChars[0]);
-  s.keyChars.erase(0, 1);
-  if (ch == 255) {
-    s.scanPending = true;
-    return 0;
-  }
-  s.keyScans.erase(0, 1);
-  return ch;
-}
-
-void PushKey(std::uint8_t character, std::uint8_t scanCode) {
-  State& s = S();
-  if (s.keyScans.size() >= kQueueSize) return;
-  s.keyChars.push_back(static_cast<char>(character == 0 ? 255 : character));
-  s.keyScans.push_back(static_cast<char>(scanCode == 0 ? 255 : scanCode));
-}
-
-void FlushKeyboard() { platform::FlushKeys(); }
-
-void ClearKeys() {
-  State& s = S();
-  s.keyChars.clear();
-  s.keyScans.clear();
-  s.scanPending = false;
-  FlushKeyboard();
-}
-
-int QueuedKeyCount() { return static_cast<int>(S().keyScans.size()); }
 
 }  // namespace zor::ui

@@ -51,7 +51,7 @@ inline constexpr int kListBoxWindowId = 50002;
 inline constexpr int kOkayMenuId = -2;
 inline constexpr int kYesNoMenuId = -4;
 
-// Library initialisation: colour column, key queue, menus and buttons, mouse,
+// Library initialisation: colour column, key queue (key_queue.h), menus and buttons, mouse,
 // window list, desktop, parked cursor, help contexts, status stack.
 void InitScreen();
 
@@ -92,18 +92,5 @@ void DrawDesktop();
 // Stops the program ("Speicherüberlauf - Programm angehalten", exit code 1)
 // if no free heap block of at least n bytes exists.
 void CheckMemory(std::size_t n);
-
-// The key queue (255 keys). F1 is never queued: it opens the help viewer.
-bool KeyWaiting();
-// An ordinary key as its character; an extended key as 0, then its scan code.
-std::uint8_t GetKey();
-// Appends (character, 0) for an ordinary key or (0, scanCode) for an extended one.
-void PushKey(std::uint8_t character, std::uint8_t scanCode);
-// Drops the keys waiting in the keyboard itself (not the queue).
-void FlushKeyboard();
-// Empties the queue, then FlushKeyboard.
-void ClearKeys();
-// Number of keys in the queue (for tests and for callers that peek).
-int QueuedKeyCount();
 
 }  // namespace zor::ui

@@ -42,7 +42,7 @@ int FindChoice(std::string_view choiceKeys, std::uint8_t pressedKey) {
   return 0;
 }
 
-int AskChoice(std::string_view choiceKeys, ChoiceConsole& console) {
+int AskChoice(std::string_view choiceKeys, platform::LineConsole& console) {
   console.BeginInput();
   console.WriteText(ChoicePrompt(choiceKeys));
   for (;;) {
@@ -69,7 +69,7 @@ int AskChoice(std::string_view choiceKeys, ChoiceConsole& console) {
   }
 }
 
-int WahlMain(int argc, char** argv, ChoiceConsole& console) {
+int WahlMain(int argc, char** argv, platform::LineConsole& console) {
   if (argc < 2 || argv[1] == nullptr || argv[1][0] == '\0') return 0;
   return AskChoice(ChoiceKeysFromArgument(argv[1]), console);
 }

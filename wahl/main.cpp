@@ -2,8 +2,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/terminal/line_console.h"
 #include "wahl/choice.h"
-#include "wahl/terminal_console.h"
 
 int main(int argc, char** argv) {
   // A closed standard descriptor would otherwise be taken by the next file
@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
   }
   // A reader that went away must not kill us with the terminal still raw.
   signal(SIGPIPE, SIG_IGN);
-  zor::wahl::TerminalConsole console(STDIN_FILENO, STDOUT_FILENO);
+  zor::platform::terminal::TerminalLineConsole console(STDIN_FILENO, STDOUT_FILENO);
   return zor::wahl::WahlMain(argc, argv, console);
 }

@@ -9,6 +9,7 @@
 #include "analyse/testrun/questionnaire_files.h"
 #include "platform/cp437.h"
 #include "ui/frames.h"
+#include "ui/key_queue.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 

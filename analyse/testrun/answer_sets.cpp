@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analyse/common/fatal.h"
-#include "analyse/testrun/questionnaire_file_io.h"
+#include "platform/files.h"
 
 namespace zor::testrun {
 
@@ -24,7 +24,7 @@ void LoadAnswerSets(std::string_view code) {
   const std::string name = std::string(code) + ".A";
   const std::string message = "Datei " + name + " kann nicht gelesen werden.";
   std::string bytes;
-  if (!ReadTestFile(name, bytes)) common::FatalFileError(message);
+  if (!platform::ReadWholeFile(name, bytes).ok()) common::FatalFileError(message);
   if (bytes.size() % kAnswerSetRecordSize != 0) common::FatalFileError(message);
   for (std::size_t at = 0; at < bytes.size(); at += kAnswerSetRecordSize) {
     AnswerSetRecord rec;

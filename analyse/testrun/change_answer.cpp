@@ -1,13 +1,15 @@
+#include "analyse/testrun/change_answer.h"
+
 #include <charconv>
 #include <string>
 
 #include "analyse/common/help_contexts.h"
 #include "analyse/common/log.h"
-#include "analyse/testrun/run_state.h"
 #include "platform/cp437.h"
 #include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/input_line.h"
+#include "ui/key_queue.h"
 #include "ui/message.h"
 #include "ui/screen.h"
 

@@ -1,18 +1,14 @@
 #include "analyse/testrun/question_file.h"
 
-#include "analyse/testrun/questionnaire_file_io.h"
 #include "platform/files.h"
 
 namespace zor::testrun {
 
-bool ReadTestFile(std::string_view cp437Name, std::string& bytes) {
-  return platform::ReadWholeFile(cp437Name, bytes).ok();
-}
-
 bool QuestionFile::Open(std::string_view code) {
   bytes_.clear();
   position_ = 0;
-  if (!ReadTestFile(std::string(code) + ".F", bytes_)) return false;
+  // A question file is a few dozen kilobytes: it is read whole.
+  if (!platform::ReadWholeFile(std::string(code) + ".F", bytes_).ok()) return false;
   partialTail_ = bytes_.size() % kQuestionRecordSize != 0;
   return true;
 }

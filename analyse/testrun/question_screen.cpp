@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "ui/frames.h"
+#include "ui/key_queue.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 

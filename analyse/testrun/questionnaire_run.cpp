@@ -13,6 +13,7 @@
 #include "analyse/persons/person_list.h"
 #include "analyse/persons/results_file.h"
 #include "analyse/testrun/answer_sets.h"
+#include "analyse/testrun/change_answer.h"
 #include "analyse/testrun/condition_scale.h"
 #include "analyse/testrun/key_stream.h"
 #include "analyse/testrun/passwords.h"
@@ -23,6 +24,7 @@
 #include "platform/cp437.h"
 #include "ui/frames.h"
 #include "ui/help.h"
+#include "ui/key_queue.h"
 #include "ui/menu.h"
 #include "ui/message.h"
 #include "ui/screen.h"
@@ -217,10 +219,6 @@ int ChooseTest() {
 }
 
 }  // namespace
-
-void QuestionFileError(const RunState& run) {
-  common::FatalFileError("Kann Datei " + std::string(run.test->code) + ".F nicht lesen.");
-}
 
 int RoundedPercent(int part, int whole) {
   if (whole <= 0) return 0;

@@ -27,7 +27,4 @@ struct RunState {
 // Stops with "Kann Datei <code>.F nicht lesen.".
 [[noreturn]] void QuestionFileError(const RunState& run);
 
-// The special function ANTWRT ÄNDERN; the file stands on the current question again.
-void ChangeEarlierAnswer(RunState& run);
-
 }  // namespace zor::testrun

@@ -19,6 +19,7 @@
 #include "analyse/testrun/run_store.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
+#include "tools/zordata/questionnaire_files.h"
 #include "tools/zordata/questionnaire_source.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"

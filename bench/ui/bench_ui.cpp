@@ -6,6 +6,7 @@
 
 #include "platform/screen.h"
 #include "platform/terminal/renderer.h"
+#include "ui/key_queue.h"
 #include "ui/list_box.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

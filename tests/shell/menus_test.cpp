@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "tests/support/session.h"
+#include "ui/key_queue.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "tests/testrun/fixtures.h"
+#include "tools/zordata/questionnaire_command.h"
+#include "tools/zordata/questionnaire_files.h"
 #include "tools/zordata/questionnaire_source.h"
+#include "tools/zordata/questionnaire_writer.h"
 
 namespace zor::zordata {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/support/temp_dir.h"
+#include "tools/zordata/questionnaire_files.h"
 #include "tools/zordata/questionnaire_source.h"
 
 namespace zor::testrun::testing {

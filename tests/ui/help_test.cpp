@@ -8,6 +8,7 @@
 #include "tests/ui/help_files.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/help.h"
+#include "ui/key_queue.h"
 
 namespace zor::ui {
 namespace {

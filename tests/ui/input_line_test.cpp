@@ -6,6 +6,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/input_line.h"
+#include "ui/key_queue.h"
 
 namespace zor::ui {
 namespace {

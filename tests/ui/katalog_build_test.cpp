@@ -6,6 +6,7 @@
 #include "tests/ui/help_files.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/help.h"
+#include "ui/key_queue.h"
 #include "ui/message.h"
 
 #ifndef ZOR_UI_KATALOG

@@ -4,6 +4,7 @@
 
 #include "platform/scan_codes.h"
 #include "tests/ui/ui_test_util.h"
+#include "ui/key_queue.h"
 #include "ui/menu.h"
 
 namespace zor::ui {

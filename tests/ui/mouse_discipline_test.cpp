@@ -12,6 +12,7 @@
 #include "ui/form.h"
 #include "ui/help.h"
 #include "ui/input_line.h"
+#include "ui/key_queue.h"
 #include "ui/list_box.h"
 #include "ui/menu.h"
 #include "ui/message.h"

@@ -5,6 +5,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/help.h"
+#include "ui/key_queue.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 

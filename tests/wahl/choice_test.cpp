@@ -15,7 +15,7 @@ using zor::wahl::WahlMain;
 
 // Keys from a script, everything else written down in order: "text:…" (UTF-8),
 // "CRLF", "sound 1000", "delay 100", "nosound".
-class ScriptedConsole : public zor::wahl::ChoiceConsole {
+class ScriptedConsole : public zor::platform::LineConsole {
  public:
   explicit ScriptedConsole(std::string_view cp437Keys) : keys_(cp437Keys.begin(), cp437Keys.end()) {}
 

@@ -1,13 +1,10 @@
 #include "tools/zordata/questionnaire_source.h"
 
 #include <charconv>
-#include <iostream>
 #include <map>
 #include <set>
 
-#include "analyse/testrun/key_stream.h"
 #include "analyse/testrun/wrap_text.h"
-#include "tools/zordata/command.h"
 
 namespace zor::zordata {
 
@@ -246,6 +243,8 @@ void ReadTopic(const YAML::Node& node, QuestionRecord& rec, RecordLines& lines, 
   }
 }
 
+}  // namespace
+
 // What a heading says by default: the next question and the questions up to the next heading.
 void TopicDefaults(const std::vector<QuestionRecord>& records, std::size_t at, std::int16_t& first,
                    std::int16_t& count) {
@@ -256,8 +255,6 @@ void TopicDefaults(const std::vector<QuestionRecord>& records, std::size_t at, s
     ++count;
   }
 }
-
-}  // namespace
 
 bool ReadTestSource(const std::string& path, TestSource& test, Diagnostics& diag) {
   test = TestSource{};
@@ -375,198 +372,4 @@ bool ReadTestSource(const std::string& path, TestSource& test, Diagnostics& diag
   return diag.Errors() == 0;
 }
 
-namespace {
-
-std::string ScalesText(const QuestionRecord& rec) {
-  bool simple = true;
-  for (auto w : rec.Weight) simple = simple && (w == 0 || w == 1 || w == -1);
-  std::string out;
-  if (simple) {
-    for (int i = 0; i < testrun::kScales; ++i) {
-      const auto w = rec.Weight[static_cast<std::size_t>(i)];
-      if (w == 0) continue;
-      if (!out.empty()) out += ' ';
-      if (w < 0) out += '-';
-      out += static_cast<char>('A' + i);
-    }
-    return Quoted(out);
-  }
-  out = "{";
-  for (int i = 0; i < testrun::kScales; ++i) {
-    const auto w = rec.Weight[static_cast<std::size_t>(i)];
-    if (w == 0) continue;
-    if (out.size() > 1) out += ", ";
-    out += std::string(1, static_cast<char>('A' + i)) + ": " + std::to_string(w);
-  }
-  return out + "}";
-}
-
-}  // namespace
-
-std::string WriteTestSource(const TestSource& test, const std::string& comment) {
-  std::string out;
-  if (!comment.empty()) out += "# " + comment + "\n";
-  out += "code: " + test.code + "\n\nanswer_sets:\n";
-  for (const AnswerSetRecord& set : test.answerSets) {
-    out += "  - id: " + std::to_string(set.id) + "\n";
-    out += "    maximum: " + std::to_string(set.maximum) + "\n";
-    if (!set.caption.empty()) out += "    caption: " + Quoted(FromCp437(set.caption)) + "\n";
-    out += "    answers:\n";
-    for (int i = 0; i < set.count; ++i) {
-      out += "      - " + std::to_string(set.value[static_cast<std::size_t>(i)]) + ": " +
-             Quoted(FromCp437(set.text[static_cast<std::size_t>(i)])) + "\n";
-    }
-  }
-  out += "\nquestions:\n";
-  for (std::size_t i = 0; i < test.records.size(); ++i) {
-    const QuestionRecord& rec = test.records[i];
-    if (!rec.IsQuestion()) {
-      out += "\n  - topic: " + Quoted(FromCp437(rec.topic)) + "\n";
-      std::int16_t first = 0;
-      std::int16_t count = 0;
-      TopicDefaults(test.records, i, first, count);
-      if (rec.firstQuestion != first) out += "    first: " + std::to_string(rec.firstQuestion) + "\n";
-      if (rec.count != count) out += "    count: " + std::to_string(rec.count) + "\n";
-      if (rec.kind != 1) out += "    kind: " + std::to_string(rec.kind) + "\n";
-      continue;
-    }
-    // One line per question, as the sources are written.
-    out += "  - {nr: " + std::to_string(rec.number) + ", set: " + std::to_string(rec.AnswerSetId);
-    bool anyWeight = false;
-    for (auto w : rec.Weight) anyWeight = anyWeight || w != 0;
-    if (anyWeight) out += ", scales: " + ScalesText(rec);
-    if (rec.ConditionScale >= 'A' && rec.ConditionScale <= 'Z') {
-      out += ", condition: " + std::string(1, static_cast<char>(rec.ConditionScale));
-    } else if (rec.ConditionScale != 0) {
-      out += ", condition_byte: " + std::to_string(rec.ConditionScale);
-    }
-    if (rec.textMale == rec.textFemale) {
-      out += ", text: " + Quoted(FromCp437(rec.textMale));
-    } else {
-      out += ", men: " + Quoted(FromCp437(rec.textMale)) + ", women: " + Quoted(FromCp437(rec.textFemale));
-    }
-    out += "}\n";
-  }
-  return out;
-}
-
-void EncodeTestFiles(const TestSource& test, std::string& questionFile, std::string& answerFile) {
-  const auto stream = testrun::KeyStreamForSeed(testrun::ScrambleSeed());
-  questionFile.clear();
-  answerFile.clear();
-  for (QuestionRecord rec : test.records) {
-    testrun::DescrambleText(rec.textMale, stream);
-    testrun::DescrambleText(rec.textFemale, stream);
-    testrun::DescrambleText(rec.topic, stream);
-    questionFile += testrun::WriteQuestionRecord(rec);
-  }
-  for (AnswerSetRecord set : test.answerSets) {
-    testrun::DescrambleText(set.caption, stream);
-    for (auto& text : set.text) testrun::DescrambleText(text, stream);
-    answerFile += testrun::WriteAnswerSetRecord(set);
-  }
-}
-
-TestDecodeResult DecodeTestFiles(const std::string& code, const std::string& questionFile,
-                                 const std::string& answerFile) {
-  TestDecodeResult out;
-  out.test.code = code;
-  const auto stream = testrun::KeyStreamForSeed(testrun::ScrambleSeed());
-  if (questionFile.size() % testrun::kQuestionRecordSize != 0) {
-    out.errors.push_back(code + ".F: " + std::to_string(questionFile.size()) +
-                         " Bytes sind keine ganze Zahl von 334-Byte-Sätzen");
-  }
-  if (answerFile.size() % testrun::kAnswerSetRecordSize != 0) {
-    out.errors.push_back(code + ".A: " + std::to_string(answerFile.size()) +
-                         " Bytes sind keine ganze Zahl von 598-Byte-Sätzen");
-  }
-  if (!out.errors.empty()) return out;
-  for (std::size_t at = 0; at < questionFile.size(); at += testrun::kQuestionRecordSize) {
-    const std::string_view bytes = std::string_view(questionFile).substr(at, testrun::kQuestionRecordSize);
-    QuestionRecord rec;
-    testrun::ReadQuestionRecord(bytes, rec);
-    const std::string where = code + ".F, Satz " + std::to_string(at / testrun::kQuestionRecordSize + 1);
-    if (!testrun::HasOnlyZeroPadding(bytes, true)) {
-      out.notes.push_back(where + ": Bytes hinter den Texten sind nicht 0 und gehen verloren");
-    }
-    testrun::DescrambleText(rec.textMale, stream);
-    testrun::DescrambleText(rec.textFemale, stream);
-    testrun::DescrambleText(rec.topic, stream);
-    out.test.records.push_back(std::move(rec));
-  }
-  for (std::size_t at = 0; at < answerFile.size(); at += testrun::kAnswerSetRecordSize) {
-    const std::string_view bytes = std::string_view(answerFile).substr(at, testrun::kAnswerSetRecordSize);
-    AnswerSetRecord set;
-    testrun::ReadAnswerSetRecord(bytes, set);
-    const std::string where = code + ".A, Satz " + std::to_string(at / testrun::kAnswerSetRecordSize + 1);
-    if (!testrun::HasOnlyZeroPadding(bytes, false)) {
-      out.notes.push_back(where + ": Bytes hinter den Texten sind nicht 0 und gehen verloren");
-    }
-    if (set.count < 1 || set.count > testrun::kMaxAnswers) {
-      out.errors.push_back(where + ": Anzahl der Antworten " + std::to_string(set.count) +
-                           " liegt nicht zwischen 1 und 7");
-      continue;
-    }
-    for (int i = set.count; i < testrun::kMaxAnswers; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      if (!set.text[k].empty() || set.value[k] != 0) {
-        out.notes.push_back(where + ": Antwort " + std::to_string(i + 1) +
-                            " steht hinter der Anzahl und geht verloren");
-      }
-      set.text[k].clear();
-      set.value[k] = 0;
-    }
-    testrun::DescrambleText(set.caption, stream);
-    for (auto& text : set.text) testrun::DescrambleText(text, stream);
-    out.test.answerSets.push_back(std::move(set));
-  }
-  return out;
-}
-
-int CompileTest(const std::string& sourcePath, const std::string& outDir, bool strict, std::ostream& err) {
-  Diagnostics diag(sourcePath, err);
-  TestSource test;
-  if (!SourceAccepted(ReadTestSource(sourcePath, test, diag), diag, strict, err)) return 1;
-  std::string f;
-  std::string a;
-  EncodeTestFiles(test, f, a);
-  const std::string stem = outDir + "/" + test.code;
-  if (WriteOutput(stem + ".F", f, err) != 0) return 1;
-  return WriteOutput(stem + ".A", a, err);
-}
-
-int DecompileTest(const std::string& dir, const std::string& code, const std::string& outPath, std::ostream& err) {
-  const std::string stem = dir + "/" + code;
-  std::string f;
-  std::string a;
-  if (!ReadInput(stem + ".F", f, err) || !ReadInput(stem + ".A", a, err)) return 1;
-  const TestDecodeResult decoded = DecodeTestFiles(code, f, a);
-  for (const std::string& e : decoded.errors) err << dir << "/" << e << '\n';
-  if (!decoded.errors.empty()) return 1;
-  for (const std::string& n : decoded.notes) err << dir << "/" << n << " (Hinweis)\n";
-  const std::string yaml =
-      WriteTestSource(decoded.test, "Test " + code + ", zurückübersetzt aus " + code + ".F und " + code + ".A");
-  return WriteOutput(outPath, yaml, err);
-}
-
-namespace {
-
-int RunQuestionnaireCommand(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  bool strict = false;
-  std::erase_if(args, [&](const std::string& a) { return a == "--strict" && (strict = true); });
-  if (args.size() == 3 && args[0] == "compile") return CompileTest(args[1], args[2], strict, std::cerr);
-  if (args.size() == 4 && args[0] == "decompile") return DecompileTest(args[1], args[2], args[3], std::cerr);
-  std::cerr << "Aufruf: zordata test compile [--strict] <quelle.yaml> <zielordner>\n"
-               "        zordata test decompile <ordner> <KÜRZEL> <ziel.yaml>\n";
-  return 2;
-}
-
-const bool registered = RegisterCommand(
-    {"test",
-     "test compile [--strict] <quelle.yaml> <zielordner>   → KÜRZEL.F, KÜRZEL.A\n"
-     "test decompile <ordner> <KÜRZEL> <ziel.yaml>",
-     &RunQuestionnaireCommand});
-
-}  // namespace
 }  // namespace zor::zordata

@@ -1,4 +1,4 @@
-// The console of the real program: keys from standard input (a terminal in
+// The line console on the terminal: keys from standard input (a terminal in
 // raw mode without echo, or whatever a script pipes in), text to standard
 // output as UTF-8 in the ordinary scrolling text, tones to the loudspeaker.
 #pragma once
@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "wahl/choice.h"
+#include "platform/line_console.h"
 
-namespace zor::wahl {
+namespace zor::platform::terminal {
 
-class TerminalConsole final : public ChoiceConsole {
+class TerminalLineConsole final : public LineConsole {
  public:
-  TerminalConsole(int inFd, int outFd);
-  ~TerminalConsole() override;  // tone off, terminal back as it was
-  TerminalConsole(const TerminalConsole&) = delete;
-  TerminalConsole& operator=(const TerminalConsole&) = delete;
+  TerminalLineConsole(int inFd, int outFd);
+  ~TerminalLineConsole() override;  // tone off, terminal back as it was
+  TerminalLineConsole(const TerminalLineConsole&) = delete;
+  TerminalLineConsole& operator=(const TerminalLineConsole&) = delete;
 
   void BeginInput() override;
   bool ReadKey(std::uint8_t& ch) override;
@@ -33,4 +33,4 @@ class TerminalConsole final : public ChoiceConsole {
   std::unique_ptr<Input> input_;
 };
 
-}  // namespace zor::wahl
+}  // namespace zor::platform::terminal

@@ -1,4 +1,4 @@
-#include "wahl/terminal_console.h"
+#include "platform/terminal/line_console.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -12,23 +12,22 @@
 #include "platform/terminal/raw_mode.h"
 #include "platform/tone/tone_output.h"
 
-namespace zor::wahl {
-namespace terminal = platform::terminal;
+namespace zor::platform::terminal {
 
-struct TerminalConsole::Input {
+struct TerminalLineConsole::Input {
   int fd;
   bool ended = false;
   bool rawTried = false;
   bool scanPending = false;
   std::uint8_t scan = 0;
   bool isTerminal = false;
-  terminal::InputDecoder decoder;
+  InputDecoder decoder;
 
   void EnterRawMode() {
     if (rawTried) return;
     rawTried = true;
     // Also without a terminal: a signal must still switch a tone off.
-    terminal::InstallRawModeGuards();
+    InstallRawModeGuards();
     // Ctrl-C and Ctrl-Z keep working as at any other command.
     if (isTerminal) terminal::EnterRawMode(fd, /*keepSignals=*/true);
   }
@@ -36,7 +35,7 @@ struct TerminalConsole::Input {
   bool ReadByte() {
     char byte = 0;
     for (;;) {
-      const int wait = decoder.MsUntilResolved(terminal::MonotonicMs());
+      const int wait = decoder.MsUntilResolved(MonotonicMs());
       pollfd p{fd, POLLIN, 0};
       const int r = poll(&p, 1, wait);
       if (r < 0) {
@@ -46,7 +45,7 @@ struct TerminalConsole::Input {
       if (r == 0) return true;  // the decoder may now resolve what pends
       const ssize_t n = read(fd, &byte, 1);
       if (n == 1) {
-        decoder.Feed(std::string_view(&byte, 1), terminal::MonotonicMs());
+        decoder.Feed(std::string_view(&byte, 1), MonotonicMs());
         return true;
       }
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -65,11 +64,11 @@ struct TerminalConsole::Input {
     }
     EnterRawMode();
     for (;;) {
-      terminal::InputEvent event;
+      InputEvent event;
       // Once the input has ended nothing more can complete a sequence.
-      if (decoder.Next(event, ended ? terminal::MonotonicMs() + 60000 : terminal::MonotonicMs())) {
-        if (event.type != terminal::InputEvent::Type::kKey) continue;
-        const platform::KeyStroke key = event.key;
+      if (decoder.Next(event, ended ? MonotonicMs() + 60000 : MonotonicMs())) {
+        if (event.type != InputEvent::Type::kKey) continue;
+        const KeyStroke key = event.key;
         if (key.ch == 0) {
           scanPending = true;
           scan = key.scan;
@@ -83,21 +82,21 @@ struct TerminalConsole::Input {
   }
 };
 
-TerminalConsole::TerminalConsole(int inFd, int outFd) : outFd_(outFd), input_(std::make_unique<Input>()) {
+TerminalLineConsole::TerminalLineConsole(int inFd, int outFd) : outFd_(outFd), input_(std::make_unique<Input>()) {
   input_->fd = inFd;
   input_->isTerminal = isatty(inFd) != 0;
 }
 
-TerminalConsole::~TerminalConsole() {
-  platform::tone::ToneStop();
-  terminal::LeaveRawMode();
+TerminalLineConsole::~TerminalLineConsole() {
+  tone::ToneStop();
+  LeaveRawMode();
 }
 
-void TerminalConsole::BeginInput() { input_->EnterRawMode(); }
+void TerminalLineConsole::BeginInput() { input_->EnterRawMode(); }
 
-bool TerminalConsole::ReadKey(std::uint8_t& ch) { return input_->Next(ch); }
+bool TerminalLineConsole::ReadKey(std::uint8_t& ch) { return input_->Next(ch); }
 
-void TerminalConsole::WriteAll(std::string_view bytes) {
+void TerminalLineConsole::WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(outFd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -106,15 +105,15 @@ void TerminalConsole::WriteAll(std::string_view bytes) {
   }
 }
 
-void TerminalConsole::WriteText(std::string_view cp437) { WriteAll(platform::Cp437ToUtf8(cp437)); }
-void TerminalConsole::EndLine() { WriteAll("\r\n"); }
-void TerminalConsole::Sound(unsigned hz) { platform::tone::ToneStart(hz); }
-void TerminalConsole::NoSound() { platform::tone::ToneStop(); }
+void TerminalLineConsole::WriteText(std::string_view cp437) { WriteAll(Cp437ToUtf8(cp437)); }
+void TerminalLineConsole::EndLine() { WriteAll("\r\n"); }
+void TerminalLineConsole::Sound(unsigned hz) { tone::ToneStart(hz); }
+void TerminalLineConsole::NoSound() { tone::ToneStop(); }
 
-void TerminalConsole::Delay(unsigned ms) {
+void TerminalLineConsole::Delay(unsigned ms) {
   timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
 
-}  // namespace zor::wahl
+}  // namespace zor::platform::terminal
