@@ -92,23 +92,46 @@ blocks:
   EXPECT_EQ(c.text.substr(1 + 44, 65 - 44), std::string(65 - 44, '\0'));
 }
 
-TEST(ReportTexts, CutsAtBlanksIntoPiecesOfAtMost65) {
+TEST(ReportTexts, CutsAtBlanksIntoPiecesOfTheWidth) {
   const std::string w65(65, 'a');
   const std::string w30(30, 'b');
   const std::string w34(34, 'c');
   struct Case {
     std::string paragraph;
+    std::size_t width;
     std::vector<std::string> pieces;
   };
   const std::vector<Case> cases = {
-      {w65, {w65}},
-      {w30 + " " + w34, {w30 + " " + w34}},                // exactly 65 with the blank
-      {w30 + " " + w34 + "x", {w30, w34 + "x"}},           // 66: the last word moves on
-      {"a " + w65 + " b", {"a", w65, "b"}},
-      {"  viele   Leerzeichen  ", {"viele Leerzeichen"}},  // blanks collapse
-      {w30 + " " + w30 + " " + w30, {w30 + " " + w30, w30}},
+      {w65, 65, {w65}},
+      {w30 + " " + w34, 65, {w30 + " " + w34}},            // exactly 65 with the blank
+      {w30 + " " + w34 + "x", 65, {w30, w34 + "x"}},       // 66: the last word moves on
+      {"a " + w65 + " b", 65, {"a", w65, "b"}},
+      {"  viele   Leerzeichen  ", 65, {"viele Leerzeichen"}},  // blanks collapse
+      {"eins zwei drei vier", 9, {"eins zwei", "drei vier"}},
+      {"eins zwei drei vier", 8, {"eins", "zwei", "drei", "vier"}},
+      {"eins zwei drei vier", 3, {"eins", "zwei", "drei", "vier"}},  // a longer word stands alone
   };
-  for (const Case& c : cases) EXPECT_EQ(CutParagraph(c.paragraph), c.pieces) << c.paragraph;
+  for (const Case& c : cases) EXPECT_EQ(CutParagraph(c.paragraph, c.width), c.pieces) << c.paragraph;
+}
+
+TEST(ReportTexts, PiecesLeaveRoomForTheLongestWord) {
+  // 65 less the longest word of the whole source, as texts of one block run
+  // on into the next; at least the longest word.
+  struct Case {
+    std::vector<std::string> paragraphs;
+    std::size_t width;
+  };
+  const std::vector<Case> cases = {
+      {{"kurz", "Verantwortungsbereitschaft ist"}, 65 - 26},
+      {{std::string(40, 'x')}, 40},
+      {{std::string(65, 'x')}, 65},
+  };
+  for (const Case& c : cases) {
+    ReportSource report;
+    report.blocks.push_back({1, {c.paragraphs[0]}, false});
+    for (std::size_t i = 1; i < c.paragraphs.size(); ++i) report.blocks.push_back({2, {c.paragraphs[i]}, false});
+    EXPECT_EQ(PieceWidth(report), c.width);
+  }
 }
 
 TEST(ReportTexts, RefusesWithFileAndLine) {

@@ -169,17 +169,18 @@ bool ReadReportSource(const std::string& path, ReportSource& report, Diagnostics
                                             " ist doppelt (zuerst in Zeile " + std::to_string(it->second) + ")");
       continue;
     }
-    const std::size_t pieces = [&] {
-      std::size_t n = 0;
-      for (const std::string& p : block.paragraphs) n += CutParagraph(p).size();
-      return n;
-    }();
-    if (pieces > static_cast<std::size_t>(INT16_MAX)) {
+    std::size_t characters = 0;
+    for (const std::string& p : block.paragraphs) characters += p.size();
+    // Far more than a report can print; keeps the count of pieces in 16 bits.
+    if (characters > 100000) {
       diag.Error(LineOf(node), "Block " + std::to_string(block.number) + " ist zu lang (" +
-                                   std::to_string(pieces) + " Textstücke, höchstens 32767)");
+                                   std::to_string(characters) + " Zeichen, höchstens 100000)");
       continue;
     }
     report.blocks.push_back(std::move(block));
+  }
+  if (PieceWidth(report) < kTextPieceCapacity / 2) {
+    diag.Warning(LineOf(list), "ein Wort von mehr als 32 Zeichen kann im Bericht Zeilen über 65 Zeichen ergeben");
   }
   return diag.Errors() == 0;
 }
@@ -213,11 +214,21 @@ std::string WriteReportSource(const ReportSource& report, const std::string& com
   return out;
 }
 
-std::vector<std::string> CutParagraph(std::string_view paragraph) {
+std::size_t PieceWidth(const ReportSource& report) {
+  std::size_t longest = 0;
+  for (const ReportBlock& block : report.blocks) {
+    for (const std::string& paragraph : block.paragraphs) {
+      for (const std::string& word : Words(paragraph)) longest = std::max(longest, word.size());
+    }
+  }
+  return std::max(kTextPieceCapacity - std::min(longest, kTextPieceCapacity), longest);
+}
+
+std::vector<std::string> CutParagraph(std::string_view paragraph, std::size_t width) {
   std::vector<std::string> pieces;
   std::string piece;
   for (const std::string& word : Words(paragraph)) {
-    if (!piece.empty() && piece.size() + 1 + word.size() > kTextPieceCapacity) {
+    if (!piece.empty() && piece.size() + 1 + word.size() > width) {
       pieces.push_back(std::move(piece));
       piece.clear();
     }
@@ -232,13 +243,14 @@ void EncodeReportFiles(const ReportSource& report, std::string& indexFile, std::
   const auto stream = testrun::KeyStreamForSeed(testrun::ScrambleSeed());
   indexFile.clear();
   textFile.clear();
+  const std::size_t width = PieceWidth(report);
   std::int32_t next = 0;
   for (const ReportBlock& block : report.blocks) {
     IndexRecord index;
     index.BlockNo = block.number;
     index.FirstLine = next;
     for (std::size_t p = 0; p < block.paragraphs.size(); ++p) {
-      const std::vector<std::string> pieces = CutParagraph(block.paragraphs[p]);
+      const std::vector<std::string> pieces = CutParagraph(block.paragraphs[p], width);
       const bool last = p + 1 == block.paragraphs.size();
       for (std::size_t i = 0; i < pieces.size(); ++i) {
         TextRecord rec;

@@ -42,9 +42,17 @@ bool ReadReportSource(const std::string& path, ReportSource& report, Diagnostics
 // The YAML source, as the decompiler writes it.
 std::string WriteReportSource(const ReportSource& report, const std::string& comment);
 
-// A paragraph cut at blanks into pieces of at most 65 characters, each as
-// long as the next word allows; the reader joins them again with one blank.
-std::vector<std::string> CutParagraph(std::string_view paragraph);
+// The width of the pieces of a report: 65 less its longest word (but at
+// least that word). The program joins the pieces of a paragraph with blanks,
+// and the texts of consecutive blocks run on, into a buffer from which each
+// piece lets it write at most one line of 65; a piece no longer than 65 less
+// the word that may stand across the cut keeps that buffer within one line,
+// so no line comes out wider than 65 and nothing is lost.
+std::size_t PieceWidth(const ReportSource& report);
+
+// A paragraph cut at blanks into pieces of at most `width` characters, each
+// as long as the next word allows (a longer word is a piece of its own).
+std::vector<std::string> CutParagraph(std::string_view paragraph, std::size_t width);
 
 // The bytes of <CODE>.I and <CODE>.W: index records in block order, each
 // block's pieces one after the other.
