@@ -254,6 +254,17 @@ FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes, Repla
   return FileResult{SyncDirectory(dir)};
 }
 
+bool CanReplaceFile(std::string_view cp437Name) {
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return false;
+  }
+  return ::access(".", W_OK | X_OK) == 0;
+}
+
 FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
   const std::string path = HostPath(cp437Name);
   if (path.empty()) return Err(EINVAL);
@@ -318,6 +329,47 @@ FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes) {
   }
   ::close(fd);
   return Ok();
+}
+
+FileResult ReadOnlyFile::Open(std::string_view cp437Name) {
+  Close();
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return Err(EINVAL);
+  struct stat st {};
+  if (const int e = OpenRegularFile(path, O_RDONLY, fd_, st)) return Err(e);
+  return Ok();
+}
+
+FileResult ReadOnlyFile::ReadAt(std::uint64_t offset, std::size_t count, std::string& bytes) {
+  bytes.clear();
+  if (fd_ < 0) return Err(EBADF);
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) return Ok();
+  bytes.resize(count);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      bytes.clear();
+      return Err(e);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return Ok();
+}
+
+std::uint64_t ReadOnlyFile::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+void ReadOnlyFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 FileResult TruncateFile(std::string_view cp437Name, std::uint64_t size) {

@@ -55,6 +55,12 @@ enum class ReplaceMode {
 FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes,
                        ReplaceMode mode = ReplaceMode::kCrashSafe);
 
+// Whether ReplaceFile may put a file of that name in place as a create would
+// find it: the name is no directory, a file already there is writable (a
+// file without any write permission counts as read-only, even for root, as
+// the DOS attribute did), and the current directory takes the temporary file.
+bool CanReplaceFile(std::string_view cp437Name);
+
 // Appends bytes at the end of the file (created if missing, for its owner
 // only), then fsyncs it.
 // A failed append cuts the file back to its old length where it can.
@@ -81,6 +87,31 @@ void SetHiddenAttribute(std::string_view cp437Name);
 // The DOS attributes as last set through SetHiddenAttribute (or by Samba or
 // FAT), for checks; -1 where none can be read.
 int ReadDosAttributes(std::string_view cp437Name);
+
+// A regular file of the current directory (never a device, FIFO or
+// directory) opened for reading piece by piece, for record files that are
+// read a record at a time and never loaded whole.
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile() = default;
+  ~ReadOnlyFile() { Close(); }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // Opens the file (a file already open is closed first). ENOENT when it
+  // does not exist, EISDIR for a directory.
+  FileResult Open(std::string_view cp437Name);
+  bool IsOpen() const { return fd_ >= 0; }
+  // Reads up to count bytes from the byte offset into bytes; fewer (none)
+  // at or beyond the end of the file. EBADF when no file is open.
+  FileResult ReadAt(std::uint64_t offset, std::size_t count, std::string& bytes);
+  // The size of the open file now; 0 when none is open.
+  std::uint64_t Size() const;
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
 
 // --- Fault injection for tests ------------------------------------------------
 

@@ -1,5 +1,10 @@
 // ERGEBNIS.TXT: the report of the last evaluation, in pages of 45 counted
 // lines with a rule and a footer, its view in the list box and its printout.
+//
+// The report is kept in memory while it is written and put in place by the
+// platform's crash-safe replace when it is closed: a full disk, a failed
+// write or a stop in the middle never destroys the previous evaluation and
+// never leaves half a file.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +15,35 @@ namespace zor::evaluation {
 
 inline constexpr std::string_view kResultFileName = "ERGEBNIS.TXT";
 inline constexpr int kPageLines = 45;
+// Line markers: an emphasised (letter-spaced, double-width) and a bold line.
+inline constexpr char kWideMarker = 1;
+inline constexpr char kBoldMarker = 2;
 
+// At program start: no lines, page 1, no title.
 void ResetResultCounters();
-// False (after the message) when the file cannot be created.
+// False (after "Kann Datei ERGEBNIS.TXT nicht anlegen.") when the file could
+// not be created where it stands: a directory, a read-only file, a directory
+// that takes no new file.
 bool CreateResultFile();
-void WriteResultLine(const std::string& line);
+// The line and CR LF; counted even when no file is being written.
+void WriteResultLine(std::string_view line);
+// Fills the page to its 45 counted lines, then the rule and the footer; does
+// nothing right after a page has ended.
 void EndPage();
 // The text centred in the 65-character report width.
-std::string CenterLine(const std::string& text);
-// False when the report could not be stored; the previous file is kept.
+std::string CenterLine(std::string_view text);
+// Puts the written report in place. False (after a message; the previous
+// ERGEBNIS.TXT is kept as it was) when that failed.
 bool CloseResultFile();
+// The viewer (help context 1000); a file that cannot be read stops the program.
 void ShowResultFile();
+// The printout on the current printer with its progress window.
 void PrintResultFile();
 
+// The counted lines since the file was created (ResultLineCount).
 std::int16_t ResultLineCount();
-void SetReportTitle(const std::string& title);
+// The left part of every footer and the viewer's title (ReportTitle).
+void SetReportTitle(std::string_view title);
+const std::string& ReportTitle();
 
 }  // namespace zor::evaluation

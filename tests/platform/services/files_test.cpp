@@ -333,3 +333,49 @@ TEST(Files, HiddenAttributeIsSetAloneAndErrorsAreIgnored) {
 
 }  // namespace
 }  // namespace zor::platform
+
+namespace zor::platform {
+namespace {
+
+TEST(Files, ReadOnlyFileReadsPiecesAndRefusesWhatIsNoFile) {
+  TempDir dir;
+  TempDir::WriteFile("R.DAT", "0123456789");
+  ReadOnlyFile file;
+  ASSERT_TRUE(file.Open("R.DAT").ok());
+  EXPECT_EQ(file.Size(), 10u);
+  std::string bytes;
+  ASSERT_TRUE(file.ReadAt(3, 4, bytes).ok());
+  EXPECT_EQ(bytes, "3456");
+  ASSERT_TRUE(file.ReadAt(8, 4, bytes).ok());
+  EXPECT_EQ(bytes, "89");  // short at the end
+  ASSERT_TRUE(file.ReadAt(10, 4, bytes).ok());
+  EXPECT_EQ(bytes, "");
+  ASSERT_TRUE(file.ReadAt(~0ull, 4, bytes).ok());
+  EXPECT_EQ(bytes, "");
+  file.Close();
+  EXPECT_EQ(file.ReadAt(0, 1, bytes).error, EBADF);
+  EXPECT_EQ(file.Size(), 0u);
+
+  std::filesystem::create_directory("SUB");
+  ASSERT_EQ(::mkfifo("F.DAT", 0600), 0);
+  EXPECT_EQ(file.Open("SUB").error, EISDIR);
+  EXPECT_FALSE(file.Open("F.DAT").ok());
+  EXPECT_EQ(file.Open("NONE.DAT").error, ENOENT);
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(Files, CanReplaceFileAsACreateWouldFindIt) {
+  TempDir dir;
+  EXPECT_TRUE(CanReplaceFile("NEW.TXT"));
+  TempDir::WriteFile("RW.TXT", "x");
+  EXPECT_TRUE(CanReplaceFile("RW.TXT"));
+  TempDir::WriteFile("RO.TXT", "x");
+  ::chmod("RO.TXT", 0444);
+  EXPECT_FALSE(CanReplaceFile("RO.TXT"));
+  std::filesystem::create_directory("DIR.TXT");
+  EXPECT_FALSE(CanReplaceFile("DIR.TXT"));
+  EXPECT_FALSE(CanReplaceFile("a/b"));
+}
+
+}  // namespace
+}  // namespace zor::platform

@@ -1,0 +1,194 @@
+#include "analyse/evaluation/result_file.h"
+
+#include <vector>
+
+#include "analyse/common/fatal.h"
+#include "analyse/printer/printer.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "ui/help.h"
+#include "ui/list_box.h"
+#include "ui/message.h"
+#include "ui/progress.h"
+#include "ui/screen.h"
+
+namespace zor::evaluation {
+
+using namespace zor::literals;
+
+namespace {
+
+constexpr int kLineWidth = 65;
+constexpr char kRuleGlyph = static_cast<char>(196);  // ─
+constexpr char kFormFeed = 12;
+constexpr int kViewerWindowId = 1;
+constexpr int kDoubleFrame = 3;
+constexpr int kViewerHelpContext = 1000;
+constexpr int kViewerText = 15;
+constexpr int kViewerBack = 1;
+constexpr std::string_view kPrintMargin = "        ";
+
+struct State {
+  std::int16_t lineCount = 0;
+  std::int16_t pageNo = 1;
+  std::string title;
+  bool open = false;
+  std::string text;  // the report written so far
+};
+State state;
+
+// One line of a text file and the byte offset just behind it (behind its
+// line end), as a Pascal text file reads it: a line ends at CR, LF or CR LF.
+struct TextLine {
+  std::string text;
+  std::size_t next = 0;
+};
+
+std::vector<TextLine> SplitTextLines(std::string_view bytes) {
+  std::vector<TextLine> lines;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    TextLine line{std::string(bytes.substr(i, end - i)), end};
+    if (end < bytes.size()) {
+      line.next = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    i = line.next;
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// "abc" → "a b c" (viewer) or "a b c " (printer without double width).
+std::string LetterSpaced(std::string_view text, bool afterLast) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (afterLast || i + 1 < text.size()) out += ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
+void ResetResultCounters() {
+  state.lineCount = 0;
+  state.pageNo = 1;
+  state.title.clear();
+}
+
+bool CreateResultFile() {
+  // What a create of the file itself would have found; the report is
+  // written beside it and only replaces it once it is complete.
+  if (!platform::CanReplaceFile(kResultFileName)) {
+    ui::MessageOk("Kann Datei ERGEBNIS.TXT nicht anlegen.", "", "");
+    return false;
+  }
+  state.open = true;
+  state.text.clear();
+  state.lineCount = 0;
+  state.pageNo = 1;
+  return true;
+}
+
+void WriteResultLine(std::string_view line) {
+  if (state.open) {
+    state.text += line;
+    state.text += "\r\n";
+  }
+  state.lineCount = static_cast<std::int16_t>(state.lineCount + 1);
+}
+
+void EndPage() {
+  if (state.lineCount % kPageLines == 1) return;
+  while (state.lineCount % kPageLines != 0) WriteResultLine("");
+  // Two empty lines and the rule, counted as one line.
+  WriteResultLine("\r\n\r\n" + std::string(kLineWidth, kRuleGlyph));
+  std::string page = "Seite " + std::to_string(state.pageNo);
+  const std::ptrdiff_t room = kLineWidth - static_cast<std::ptrdiff_t>(state.title.size());
+  if (static_cast<std::ptrdiff_t>(page.size()) < room) page.insert(0, static_cast<std::size_t>(room) - page.size(), ' ');
+  if (state.open) state.text += state.title + page + kFormFeed + "\r\n";
+  state.pageNo = static_cast<std::int16_t>(state.pageNo + 1);
+}
+
+std::string CenterLine(std::string_view text) {
+  std::string line(text);
+  while (line.size() < static_cast<std::size_t>(kLineWidth)) line = " " + line + " ";
+  line.resize(kLineWidth);
+  return line;
+}
+
+bool CloseResultFile() {
+  const bool wasOpen = state.open;
+  state.open = false;
+  state.lineCount = 0;
+  if (!wasOpen) return false;
+  const platform::FileResult stored = platform::ReplaceFile(kResultFileName, state.text);
+  state.text.clear();
+  state.text.shrink_to_fit();
+  if (stored.ok()) return true;
+  ui::MessageOk("Fehler beim Schreiben der Datei ERGEBNIS.TXT", "",
+                "Die Auswertung wurde nicht gespeichert.");
+  return false;
+}
+
+void ShowResultFile() {
+  ui::OpenWindow(kViewerWindowId, 1, 2, 80, 24, kDoubleFrame);
+  ui::WriteCentered(3, "Mit Pfeil- oder Bildtasten durch den Text blättern. Hilfe mit <F1>."_cp);
+  ui::WriteCentered(4, "Mit <ESC> oder <ENTER> Darstellung beenden. Danach kann der");
+  ui::WriteCentered(5, "Text auf einem angeschlossenen Drucker ausgegeben werden.");
+  std::string bytes;
+  if (!platform::ReadWholeFile(kResultFileName, bytes).ok()) {
+    common::FatalFileError("Kann Datei ERGEBNIS.TXT nicht lesen.");
+  }
+  ui::LineList list;
+  for (TextLine& line : SplitTextLines(bytes)) {
+    std::string text = std::move(line.text);
+    if (!text.empty() && text[0] == kBoldMarker) text.erase(0, 1);
+    if (!text.empty() && text[0] == kWideMarker) text = LetterSpaced(std::string_view(text).substr(1), false);
+    if (text.size() > static_cast<std::size_t>(kLineWidth)) text.resize(kLineWidth);
+    ui::AddListLine(list, " " + text + " ");
+  }
+  ui::PushHelpContext(kViewerHelpContext);
+  ui::PickList(7, 22, list, kViewerText, kViewerBack, kDoubleFrame, state.title);
+  ui::PopHelpContext();
+  ui::CloseWindow(kViewerWindowId);
+  ui::FreeList(list);
+}
+
+void PrintResultFile() {
+  std::string bytes;
+  if (!platform::ReadWholeFile(kResultFileName, bytes).ok() || bytes.empty()) {
+    ui::MessageOk("Fehler beim Drucken der Datei ERGEBNIS.TXT", "", "Druckvorgang wird abgebrochen.");
+    return;
+  }
+  if (printer::OpenPrinter() != printer::kPrinterOpened) return;
+  const printer::PrinterTypeRecord& type = printer::PrinterType;
+  printer::PrintRaw(type.Spacing5.Text());
+  ui::ProgressOpen("Ergebnis wird gedruckt...");
+  const auto size = static_cast<double>(bytes.size());
+  for (TextLine& line : SplitTextLines(bytes)) {
+    ui::ProgressUpdate(static_cast<double>(line.next) * 100.0 / size);
+    std::string text = std::move(line.text);
+    if (!text.empty() && text[0] == kWideMarker) {
+      text.erase(0, 1);
+      text = type.WideOn.Empty() ? LetterSpaced(text, true)
+                                 : std::string(type.WideOn.Text()) + text + std::string(type.WideOff.Text());
+    }
+    if (!text.empty() && text[0] == kBoldMarker) {
+      text = std::string(type.BoldOn.Text()) + text.substr(1) + std::string(type.BoldOff.Text());
+    }
+    if (!printer::PrintLine(std::string(kPrintMargin) + text)) break;
+  }
+  ui::ProgressClose();
+  printer::ClosePrinter();
+}
+
+std::int16_t ResultLineCount() { return state.lineCount; }
+
+void SetReportTitle(std::string_view title) { state.title = title; }
+
+const std::string& ReportTitle() { return state.title; }
+
+}  // namespace zor::evaluation
