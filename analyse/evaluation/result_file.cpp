@@ -124,10 +124,16 @@ bool CloseResultFile() {
   state.open = false;
   state.lineCount = 0;
   if (!wasOpen) return false;
-  const platform::FileResult stored = platform::ReplaceFile(kResultFileName, state.text);
+  bool stored = platform::ReplaceFile(kResultFileName, state.text).ok();
+  if (!stored) {
+    // Only the sync of the directory may fail after the file is in place:
+    // then the report is there, and saying otherwise would be wrong too.
+    std::string back;
+    stored = platform::ReadWholeFile(kResultFileName, back).ok() && back == state.text;
+  }
   state.text.clear();
   state.text.shrink_to_fit();
-  if (stored.ok()) return true;
+  if (stored) return true;
   ui::MessageOk("Fehler beim Schreiben der Datei ERGEBNIS.TXT", "",
                 "Die Auswertung wurde nicht gespeichert.");
   return false;
