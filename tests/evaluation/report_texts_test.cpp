@@ -200,6 +200,7 @@ TEST(OpenReportTexts, AMissingFileStopsTheProgram) {
 // one block runs on into the next.
 TEST(WriteTextBlock, CompiledTextsComeOutAsLinesOf65) {
   TempDir dir;
+  testrun::MakeKeyStream();
   std::string text;
   const char* words[] = {"Sie", "neigen", "dazu,", "Verantwortungsbereitschaft", "zu", "zeigen", "und",
                          "Entscheidungen", "nicht", "aufzuschieben;", "das", "fällt", "auf."};
