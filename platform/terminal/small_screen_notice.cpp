@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/screen.h"
+
 
 namespace zor::platform::terminal {
 namespace {
@@ -15,6 +17,8 @@ std::size_t Width(const std::string& utf8) {
 }
 
 }  // namespace
+
+bool HoldsTheScreen(int cols, int rows) { return cols >= kColumns && rows >= kRows; }
 
 std::string TooSmallNotice(int cols, int rows) {
   const std::string text = "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt " +

@@ -5,6 +5,9 @@
 
 namespace zor::platform::terminal {
 
+// Whether a window of that size can hold the whole 80×25 screen.
+bool HoldsTheScreen(int cols, int rows);
+
 // Bytes that clear the terminal and show, centred and wrapped to its width,
 // that the window is too small (with the size needed and the size it has).
 std::string TooSmallNotice(int cols, int rows);

@@ -79,7 +79,7 @@ void TerminalBackend::CheckSize() {
   if (ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
     tooSmall_ = false;  // size unknown: assume it fits
   } else {
-    tooSmall_ = ws.ws_col < kColumns || ws.ws_row < kRows;
+    tooSmall_ = !HoldsTheScreen(ws.ws_col, ws.ws_row);
     renderer_.SetTerminalSize(ws.ws_col, ws.ws_row);
   }
   renderer_.Invalidate();

@@ -1,6 +1,9 @@
 #include "platform/cp437.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
 
 namespace zor::platform {
 namespace {
@@ -20,6 +23,38 @@ TEST(Cp437, EveryCodeRoundTripsThroughUtf8) {
     const std::string utf8 = Cp437ToUtf8(one);
     EXPECT_EQ(Utf8ToCp437(utf8), code < 32 || code == 127 ? std::string(1, static_cast<char>(code)) : one) << code;
   }
+}
+
+// Every code against the C library's own IBM437 table; the control range,
+// which iconv maps to control characters, against the glyphs the PC screen
+// shows there, written out.
+TEST(Cp437, EveryCodeIsTheCharacterOfIbm437) {
+  const iconv_t cd = iconv_open("UTF-32LE", "IBM437");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "no IBM437 in this C library";
+  const char32_t kControlGlyphs[32] = {
+      U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+      U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+      U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+      U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
+  for (int code = 0; code < 256; ++code) {
+    char32_t want = 0;
+    if (code < 32) {
+      want = kControlGlyphs[code];
+    } else if (code == 127) {
+      want = U'\u2302';  // ⌂
+    } else {
+      char in = static_cast<char>(code);
+      char out[4];
+      char* ip = &in;
+      char* op = out;
+      std::size_t il = 1, ol = sizeof out;
+      ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<std::size_t>(-1)) << code;
+      std::memcpy(&want, out, sizeof want);
+    }
+    EXPECT_EQ(static_cast<std::uint32_t>(kCp437Unicode[static_cast<std::size_t>(code)]), static_cast<std::uint32_t>(want))
+        << "CP437 code " << code;
+  }
+  iconv_close(cd);
 }
 
 TEST(Cp437, GlyphsOfTheControlRange) {

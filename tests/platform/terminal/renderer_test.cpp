@@ -13,6 +13,37 @@
 namespace zor::platform::terminal {
 namespace {
 
+// The sixteen DOS colours as the terminal must show them, written out here
+// rather than taken from the mapping under test: the ANSI colour number of
+// each (DOS counts blue first, ANSI red first) and the EGA palette.
+//                          black blue green cyan red magenta brown grey
+constexpr std::array<int, 16> kDosAnsi = {0, 4, 2, 6, 1, 5, 3, 7,
+                                          8, 12, 10, 14, 9, 13, 11, 15};  // the bright ones
+constexpr std::array<Rgb, 16> kDosRgb = {{
+    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
+    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85},
+    {255, 255, 255},
+}};
+
+TEST(ColourMap, SgrOfEveryDosColourIsItsAnsiColour) {
+  const char* kForeground[16] = {"30", "34", "32", "36", "31", "35", "33", "37",
+                                 "90", "94", "92", "96", "91", "95", "93", "97"};
+  const char* kBackground[8] = {"40", "44", "42", "46", "41", "45", "43", "47"};
+  for (int c = 0; c < 16; ++c) {
+    std::string fg, bg, rgb;
+    AppendForegroundParams(fg, c, ColourMode::kAnsi16);
+    EXPECT_EQ(fg, kForeground[c]) << "DOS colour " << c;
+    if (c < 8) {
+      AppendBackgroundParams(bg, c, ColourMode::kAnsi16);
+      EXPECT_EQ(bg, kBackground[c]) << "DOS colour " << c;
+    }
+    AppendForegroundParams(rgb, c, ColourMode::kTrueColor);
+    const Rgb& e = kDosRgb[static_cast<std::size_t>(c)];
+    EXPECT_EQ(rgb, "38;2;" + std::to_string(e.r) + ";" + std::to_string(e.g) + ";" + std::to_string(e.b)) << c;
+  }
+}
+
+
 class Emulator {
  public:
   explicit Emulator(int rows = kRows, int cols = kColumns) : vt_(vterm_new(rows, cols)) {
@@ -73,14 +104,15 @@ std::string Differences(const Emulator& emu, const CellBuffer& cells, ColourMode
         // Dark grey (8, a shadow) is never bold: it must not outshine what it shades.
         attrs = (got.attrs.bold != 0) == (fg > 8) && (got.attrs.reverse != 0) == (bg != 0);
       } else if (mode == ColourMode::kTrueColor) {
-        const Rgb f = kEgaPalette[static_cast<std::size_t>(fg)];
-        const Rgb b = kEgaPalette[static_cast<std::size_t>(bg)];
+        const Rgb f = kDosRgb[static_cast<std::size_t>(fg)];
+        const Rgb b = kDosRgb[static_cast<std::size_t>(bg)];
         colours = VTERM_COLOR_IS_RGB(&got.fg) && VTERM_COLOR_IS_RGB(&got.bg) && got.fg.rgb.red == f.r &&
                   got.fg.rgb.green == f.g && got.fg.rgb.blue == f.b && got.bg.rgb.red == b.r &&
                   got.bg.rgb.green == b.g && got.bg.rgb.blue == b.b;
       } else {
         colours = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg) &&
-                  got.fg.indexed.idx == AnsiColour(fg) && got.bg.indexed.idx == AnsiColour(bg);
+                  got.fg.indexed.idx == kDosAnsi[static_cast<std::size_t>(fg)] &&
+                  got.bg.indexed.idx == kDosAnsi[static_cast<std::size_t>(bg)];
       }
       const bool blink = got.attrs.blink != 0;
       // Erased cells hold no character; they show as blanks.

@@ -42,6 +42,19 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
+// The boundary itself: 80×25 holds the screen, one column or one row less
+// does not (80×24 is the commonest terminal size and would lose row 25).
+TEST(SmallScreenNotice, HoldsTheScreenFromExactly80x25) {
+  struct Size {
+    int cols, rows;
+    bool holds;
+  };
+  for (const Size s : {Size{80, 25, true}, Size{81, 26, true}, Size{200, 60, true}, Size{80, 24, false},
+                       Size{79, 25, false}, Size{79, 24, false}, Size{25, 80, false}}) {
+    EXPECT_EQ(HoldsTheScreen(s.cols, s.rows), s.holds) << s.cols << "x" << s.rows;
+  }
+}
+
 TEST(SmallScreenNotice, OneCentredLineWhereItFits) {
   const auto lines = Shown(79, 24);
   const std::string text = "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt 79 × 24).";

@@ -186,6 +186,11 @@ TEST_F(ProbeInTmux, TooSmallWindowGetsANoticeUntilItIsLargeEnough) {
   EXPECT_TRUE(ScreenShows("Das Fenster ist zu klein")) << Screen();
   EXPECT_TRUE(ScreenShows("(jetzt 60 × 20)")) << Screen();
   Keys({"Up"});  // unseen: must not act on the hidden screen
+  // One row or one column short is still too small.
+  tmux_->Resize(80, 24);
+  EXPECT_TRUE(ScreenShows("(jetzt 80 × 24)")) << Screen();
+  tmux_->Resize(79, 25);
+  EXPECT_TRUE(ScreenShows("(jetzt 79 × 25)")) << Screen();
   tmux_->Resize(80, 25);
   EXPECT_TRUE(ScreenShows("Probe bereit")) << Screen();
   EXPECT_TRUE(ScreenShows("Statuszeile")) << Screen();
