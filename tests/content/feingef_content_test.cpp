@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "tools/zordata/report_source.h"
 #include "tools/zordata/questionnaire_source.h"
 
@@ -128,6 +129,38 @@ TEST(FeingefContent, ReportTextsHoldExactlyTheBlocksTheScriptCanWrite) {
     EXPECT_FALSE(block.paragraphs.front().empty()) << block.number;
   }
   for (int b : expected) EXPECT_TRUE(written.count(b)) << "block " << b << " has no text";
+}
+
+// The pole words stand under the bars of the summary as the two directions of
+// a scale; a text that used one would hand it to the person as a verdict.
+TEST(FeingefContent, NoReportTextUsesAPoleWord) {
+  const std::string path = std::string(ZOR_DATA_DIR) + "/reports/feingef.yaml";
+  std::ostringstream messages;
+  Diagnostics diag(path, messages);
+  ReportSource report;
+  ASSERT_TRUE(ReadReportSource(path, report, diag)) << messages.str();
+  const std::set<std::string> poles = {"friedlich",   "aggressiv",           "flexibel",   "dogmatisch",
+                                       "ehrgeizlos",  "leistungsorientiert", "einfühlsam", "manipulativ",
+                                       "beherrscht",  "sensationslustig"};
+  for (const ReportBlock& block : report.blocks) {
+    for (const std::string& paragraph : block.paragraphs) {
+      std::string word;
+      for (char c : platform::Cp437ToUtf8(paragraph) + " ") {
+        if (c == ' ' || c == ',' || c == '.' || c == ';' || c == ':') {
+          std::string lower;
+          for (char w : word) lower += (w >= 'A' && w <= 'Z') ? static_cast<char>(w - 'A' + 'a') : w;
+          // a pole word with its endings: "aggressive", "flexibler"
+          for (const std::string& pole : poles) {
+            EXPECT_FALSE(lower.starts_with(pole) && lower.size() <= pole.size() + 2)
+                << "block " << block.number << " uses \"" << word << "\"";
+          }
+          word.clear();
+        } else {
+          word += c;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
