@@ -5,11 +5,13 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "tests/support/full_text.h"
 
 namespace zor::persons {
 namespace {
 
 using namespace zor::literals;
+using zor::testing::FullText;
 
 // Builds a fixture from pieces of raw bytes, so that each field of the
 // layout is spelled out by hand.
@@ -31,6 +33,26 @@ std::string PersonFixture() {
   b += Bytes({1});                                             // Male at 58
   b += Bytes({0x2C, 0x01});                                    // PersonId 300 at 59
   return b;
+}
+
+// Every text field written at its full capacity comes back whole.
+TEST(RecordFields, EveryTextAtFullCapacity) {
+  PersonRecord p;
+  p.Name = FullText(kNameCapacity);
+  p.Vorname = FullText(kNameCapacity);
+  PersonRecord pb;
+  ASSERT_TRUE(ReadPersonRecord(WritePersonRecord(p), pb));
+  EXPECT_EQ(pb.Name, p.Name);
+  EXPECT_EQ(pb.Vorname, p.Vorname);
+
+  ResultRecord r = FreshResult();
+  r.Password = FullText(kPasswordCapacity);
+  r.Answers = std::string(kAnswersLength, static_cast<char>(206));
+  r.Answers.back() = static_cast<char>(202);
+  ResultRecord rb;
+  ASSERT_TRUE(ReadResultRecord(WriteResultRecord(r), rb));
+  EXPECT_EQ(rb.Password, r.Password);
+  EXPECT_EQ(rb.Answers, r.Answers);
 }
 
 TEST(PersonRecordLayout, WritesTheHandMadeBytes) {

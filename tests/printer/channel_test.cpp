@@ -78,6 +78,18 @@ TEST(PrinterSettings, SavedInAReadOnlyDirectory) {
   EXPECT_EQ(failed, 0) << "check " << failed;
 }
 
+TEST(PrinterSettings, TargetAtFullCapacityComesBackWhole) {
+  TempDir dir;
+  ResetPrinterSettings();
+  std::string target;
+  for (std::size_t i = 0; i < kPrinterTargetCapacity; ++i) target += static_cast<char>('A' + i % 26);
+  SetPrinterTarget(target);
+  SavePrinterSettings(kPrinterSettingsFile);
+  ResetPrinterSettings();
+  ASSERT_EQ(LoadPrinterSettings(kPrinterSettingsFile), 0);
+  EXPECT_EQ(PrinterTarget, target);
+}
+
 TEST(PrinterSettings, MissingShortOrLongFiles) {
   TempDir dir;
   ResetPrinterSettings();

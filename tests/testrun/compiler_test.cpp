@@ -89,7 +89,7 @@ TEST(TestCompiler, EveryCheckNamesFileAndLine) {
       {"set 101", "  - {nr: 1, set: 101, text: \"a\"}\n", "probe.yaml:10: Antwortsatz 101 liegt nicht zwischen 1 und 100"},
       {"question 151", "  - {nr: 1, set: 1, text: \"" + long151 + "\"}\n", "probe.yaml:10: der Fragetext hat 151 Zeichen"},
       {"no space within 76", "  - {nr: 1, set: 1, text: \"" + noSpace + "\"}\n",
-       "probe.yaml:10: der Fragetext lässt sich nicht in drei Bildschirmzeilen umbrechen"},
+       "probe.yaml:10: der Fragetext läßt sich nicht in drei Bildschirmzeilen umbrechen"},
       {"weight letter", "  - {nr: 1, set: 1, scales: a, text: \"x y\"}\n", "probe.yaml:10: Skala \"a\": erlaubt sind die Buchstaben A bis Z"},
       {"weight 0", "  - {nr: 1, set: 1, scales: {A: 0}, text: \"x y\"}\n", "probe.yaml:10: Skala A: ein Gewicht 0"},
       {"condition letter", "  - {nr: 1, set: 1, condition: \"1\", text: \"x y\"}\n",
@@ -127,6 +127,37 @@ TEST(TestCompiler, AnswerSetChecks) {
     const Compiled c = CompileText(yaml);
     EXPECT_FALSE(c.ok) << bad.what;
     EXPECT_NE(c.messages.find(bad.expected), std::string::npos) << bad.what << "\n" << c.messages;
+  }
+}
+
+// The largest value every limit accepts compiles: the smallest refused one
+// is in the tables above, so each boundary is tried from both sides.
+TEST(TestCompiler, LargestAcceptedValueOfEveryLimit) {
+  std::string text150;
+  while (text150.size() < 150) text150 += "abcd ";
+  text150.resize(149);
+  text150 += ".";
+  const std::string seven = "[{6: a}, {5: b}, {4: c}, {3: d}, {2: e}, {1: f}, {0: g}]";
+  const struct {
+    const char* what;
+    std::string sets;
+    std::string questions;
+  } cases[] = {
+      {"7 answers", "  - id: 1\n    maximum: 6\n    answers: " + seven + "\n", "  - {nr: 1, set: 1, text: \"a\"}\n"},
+      {"answer of 70", "  - id: 1\n    maximum: 4\n    answers:\n      - 4: " + std::string(70, 'a') + "\n",
+       "  - {nr: 1, set: 1, text: \"a\"}\n"},
+      {"caption of 80", "  - id: 1\n    maximum: 4\n    caption: " + std::string(80, 'c') + "\n    answers: [{1: a}]\n",
+       "  - {nr: 1, set: 1, text: \"a\"}\n"},
+      {"set 100 and value 53", "  - id: 100\n    maximum: 53\n    answers: [{53: a}]\n", "  - {nr: 1, set: 100, text: \"a\"}\n"},
+      {"question 255", "  - id: 1\n    maximum: 4\n    answers: [{1: a}]\n", "  - {nr: 255, set: 1, text: \"a\"}\n"},
+      {"question text of 150", "  - id: 1\n    maximum: 4\n    answers: [{1: a}]\n",
+       "  - {nr: 1, set: 1, text: \"" + text150 + "\"}\n"},
+      {"topic of 55", "  - id: 1\n    maximum: 4\n    answers: [{1: a}]\n",
+       "  - topic: " + std::string(55, 't') + "\n  - {nr: 1, set: 1, text: \"a\"}\n"},
+  };
+  for (const auto& c : cases) {
+    const Compiled got = CompileText("code: EXTINT\nanswer_sets:\n" + c.sets + "questions:\n" + c.questions);
+    EXPECT_TRUE(got.ok) << c.what << "\n" << got.messages;
   }
 }
 

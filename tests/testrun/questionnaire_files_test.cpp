@@ -4,6 +4,7 @@
 
 #include "analyse/testrun/wrap_text.h"
 #include "platform/cp437.h"
+#include "tests/support/full_text.h"
 
 namespace zor::testrun {
 namespace {
@@ -11,6 +12,42 @@ namespace {
 using namespace zor::literals;
 
 std::uint8_t B(const std::string& s, std::size_t at) { return static_cast<std::uint8_t>(s[at]); }
+
+// Every text field written at its full capacity comes back whole.
+TEST(RecordFields, EveryTextAtFullCapacity) {
+  using zor::testing::FullText;
+  QuestionRecord q;
+  q.number = 255;
+  q.AnswerSetId = 100;
+  q.textMale = FullText(kQuestionTextCapacity);
+  q.textFemale = FullText(kQuestionTextCapacity - 1) + "y";
+  QuestionRecord qb;
+  ASSERT_TRUE(ReadQuestionRecord(WriteQuestionRecord(q), qb));
+  EXPECT_EQ(qb, q);
+
+  QuestionRecord t;
+  t.kind = 1;
+  t.topic = FullText(kTopicCapacity);
+  t.firstQuestion = 1;
+  t.count = 255;
+  QuestionRecord tb;
+  ASSERT_TRUE(ReadQuestionRecord(WriteQuestionRecord(t), tb));
+  EXPECT_EQ(tb.topic, t.topic);
+
+  AnswerSetRecord a;
+  a.id = 100;
+  a.count = kMaxAnswers;
+  a.maximum = 4;
+  a.caption = FullText(kCaptionCapacity);
+  for (std::size_t k = 0; k < a.text.size(); ++k) {
+    a.text[k] = FullText(kAnswerTextCapacity);
+    a.text[k][0] = static_cast<char>('0' + k);
+    a.value[k] = static_cast<std::int16_t>(k);
+  }
+  AnswerSetRecord ab;
+  ASSERT_TRUE(ReadAnswerSetRecord(WriteAnswerSetRecord(a), ab));
+  EXPECT_EQ(ab, a);
+}
 
 TEST(TestTable, FiveTestsWithCodesNamesAndCounts) {
   EXPECT_EQ(FindTest(0), nullptr);

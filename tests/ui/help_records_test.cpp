@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "tests/support/full_text.h"
 #include "tests/ui/help_files.h"
 
 namespace zor::ui {
@@ -28,6 +29,11 @@ TEST(HelpRecords, ContextAboveTheSignedRangeKeepsItsBits) {
   const std::string bytes = WriteHelpIndexRecord(rec);
   EXPECT_EQ(bytes, testing::IndexRecordBytes(61000 - 65536, 0, 0, {}));
   EXPECT_EQ(ReadHelpIndexRecord(bytes).context, 61000);
+}
+
+TEST(HelpRecords, LineAtFullWidthComesBackWhole) {
+  const std::string line = zor::testing::FullText(kHelpLineWidth);
+  EXPECT_EQ(ReadHelpTextRecord(WriteHelpTextRecord(line)), line);
 }
 
 TEST(HelpRecords, TextRecordIsCutTo76) {

@@ -162,7 +162,7 @@ void CheckQuestionText(const std::string& text, int line, const char* whose, Dia
   const testrun::WrappedText wrapped = testrun::WrapText(text);
   if (!wrapped.fits) {
     diag.Error(line, std::string("der Fragetext") + whose +
-                         " lässt sich nicht in drei Bildschirmzeilen umbrechen (in je 76 Zeichen"
+                         " läßt sich nicht in drei Bildschirmzeilen umbrechen (in je 76 Zeichen"
                          " muss ein Leerzeichen stehen)");
   }
 }
