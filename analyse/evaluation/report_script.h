@@ -148,9 +148,11 @@ using CodeItem = void (*)(Script&);
 
 // A rule for men and one for women; Kind::kNone writes nothing.
 struct Men {
+  constexpr explicit Men(Rule r) : rule(r) {}
   Rule rule;
 };
 struct Women {
+  constexpr explicit Women(Rule r) : rule(r) {}
   Rule rule;
 };
 
