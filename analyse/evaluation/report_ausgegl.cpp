@@ -104,8 +104,8 @@ const StandardReport kAusgegl = {
 
 }  // namespace script
 
-void ReportAusgegl(const persons::ResultRecord& result, bool, const std::string& personName) {
-  script::WriteStandardReport(script::kAusgegl, result, personName);
+void ReportAusgegl(const persons::ResultRecord& result, bool male, const std::string& personName) {
+  script::WriteStandardReport(script::kAusgegl, result, male, personName);
 }
 
 }  // namespace zor::evaluation

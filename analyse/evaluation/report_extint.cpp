@@ -81,8 +81,8 @@ const StandardReport kExtInt = {
 
 }  // namespace script
 
-void ReportExtInt(const persons::ResultRecord& result, bool, const std::string& personName) {
-  script::WriteStandardReport(script::kExtInt, result, personName);
+void ReportExtInt(const persons::ResultRecord& result, bool male, const std::string& personName) {
+  script::WriteStandardReport(script::kExtInt, result, male, personName);
 }
 
 }  // namespace zor::evaluation

@@ -114,8 +114,8 @@ const StandardReport kFeingef = {
 
 }  // namespace script
 
-void ReportFeingef(const persons::ResultRecord& result, bool, const std::string& personName) {
-  script::WriteStandardReport(script::kFeingef, result, personName);
+void ReportFeingef(const persons::ResultRecord& result, bool male, const std::string& personName) {
+  script::WriteStandardReport(script::kFeingef, result, male, personName);
 }
 
 }  // namespace zor::evaluation

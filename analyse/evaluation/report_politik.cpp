@@ -76,8 +76,8 @@ const StandardReport kPolitik = {
 
 }  // namespace script
 
-void ReportPolitik(const persons::ResultRecord& result, bool, const std::string& personName) {
-  script::WriteStandardReport(script::kPolitik, result, personName);
+void ReportPolitik(const persons::ResultRecord& result, bool male, const std::string& personName) {
+  script::WriteStandardReport(script::kPolitik, result, male, personName);
 }
 
 }  // namespace zor::evaluation

@@ -83,7 +83,7 @@ void EndReport() {
   ui::ProgressClose();
 }
 
-void WriteStandardReport(const StandardReport& report, const persons::ResultRecord& result,
+void WriteStandardReport(const StandardReport& report, const persons::ResultRecord& result, bool male,
                          const std::string& personName) {
   const Layout& layout = report.layout;
   BeginReport(report.code);
@@ -95,7 +95,7 @@ void WriteStandardReport(const StandardReport& report, const persons::ResultReco
     WriteScaleHeader(area.name.Padded(), Points(result, section.letter), MaxPoints(result, section.letter),
                      area.average);
     WriteRelativeText(Score40(result, section.letter) / 40.0L, area.average / 40.0L, section.base);
-    RunItems(section.items, result, false, section.letter);
+    RunItems(section.items, result, male, section.letter);
     const bool last = k == static_cast<int>(report.sections.size());
     EndSection(last && layout.lastSectionShort, layout.afterSection, layout.progressStep * k);
   }

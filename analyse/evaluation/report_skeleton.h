@@ -59,7 +59,7 @@ struct StandardReport {
   Layout layout;
 };
 
-void WriteStandardReport(const StandardReport& report, const persons::ResultRecord& result,
+void WriteStandardReport(const StandardReport& report, const persons::ResultRecord& result, bool male,
                          const std::string& personName);
 Survey SurveyStandardReport(const StandardReport& report);
 
