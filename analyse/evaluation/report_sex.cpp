@@ -159,7 +159,7 @@ constexpr SexSummary kSummary[] = {
 };
 
 constexpr double kProgressStep = 6.6;
-constexpr int kAfterSection = 35;
+constexpr int kPageCheck = 35;  // after each section and each summary block
 constexpr char kScaleMark = static_cast<char>(179);  // │
 
 std::string NameOf(char letter) {
@@ -179,7 +179,7 @@ void WriteSummary(const SexSummary& block, const std::string& label, const perso
   WriteResultLine(std::string(27, ' ') + kScaleMark + std::string(28, ' ') + kScaleMark);
   WriteResultLine(std::string(static_cast<std::size_t>(block.lead), ' ') + std::string(block.low) +
                   std::string(static_cast<std::size_t>(block.gap), ' ') + std::string(block.high));
-  if (!PageCheck(kAfterSection)) {
+  if (!PageCheck(kPageCheck)) {
     WriteResultLine("");
     WriteResultLine("");
   }
@@ -216,7 +216,7 @@ void ReportSex(const persons::ResultRecord& result, bool male, const std::string
     if (section.lead != 0) s.Block(section.lead);
     s.Write(s.Score40(), male ? section.men : section.women);
     for (const Item& item : section.items) s.Run(item);
-    EndSection(false, kAfterSection, kProgressStep * k);
+    EndSection(false, kPageCheck, kProgressStep * k);
   }
   WriteSummaryOpening("Zusammenfassung im Test Sexualität:"_cp, 2000, 31, 36, 1);
   const std::string label = BarLabel(personName);
