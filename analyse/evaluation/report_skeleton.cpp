@@ -68,6 +68,9 @@ void WriteSummaryOpening(std::string_view title, std::int16_t block, int beforeC
   WriteResultLine(std::string(title.size(), kRule));
   WriteResultLine("");
   WriteTextBlock(block);
+  // Nothing follows that would end its last paragraph: a text whose source
+  // does not end it must not be lost in the buffer.
+  if (ParagraphPending()) EndParagraph();
   const bool ended = PageCheck(afterCheck);
   for (int i = 0, n = ended ? linesOnNewPage : 2; i < n; ++i) WriteResultLine("");
 }

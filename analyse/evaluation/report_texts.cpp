@@ -60,6 +60,8 @@ void CloseReportTexts() {
   state.texts.Close();
 }
 
+bool ParagraphPending() { return !state.paragraph.empty(); }
+
 std::int32_t FindTextBlock(std::int16_t blockNo, std::int16_t& lineCount) {
   for (auto it = state.index.rbegin(); it != state.index.rend(); ++it) {
     if (it->BlockNo == blockNo) {

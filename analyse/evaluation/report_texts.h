@@ -23,6 +23,8 @@ std::int32_t FindTextBlock(std::int16_t blockNo, std::int16_t& lineCount);
 void WriteTextBlock(std::int16_t blockNo);
 void AddParagraphText(const std::string& text);
 void EndParagraph();
+// Whether text of the current paragraph still waits for its line.
+bool ParagraphPending();
 void JustifyLine(std::string& line, int width = kReportLineWidth);
 
 }  // namespace zor::evaluation

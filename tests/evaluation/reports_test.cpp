@@ -320,6 +320,26 @@ TEST(ReportSummary, EmptyLinesBeforeTheSummary) {
   }
 }
 
+// A summary text whose last paragraph is not marked as ending is written all
+// the same, exactly as if it were.
+TEST(ReportSummary, TextThatDoesNotEndItsParagraph) {
+  for (int testNo : {2, 4}) {
+    std::string ended;
+    std::string open;
+    for (bool endsParagraph : {true, false}) {
+      TempDir dir;
+      WriteTestFixture(testNo);
+      const int block = testNo == 2 ? 2000 : 1000;
+      std::string texts = TempDir::ReadFile(CodeOf(testNo) + ".W");
+      texts[static_cast<std::size_t>(block - 1) * kTextRecordSize + layout::kWParagraphEnd] = endsParagraph ? 1 : 0;
+      TempDir::WriteFile(CodeOf(testNo) + ".W", texts);
+      (endsParagraph ? ended : open) = RunReport(testNo, Answered(2, 20));
+    }
+    EXPECT_EQ(open, ended) << testNo;
+    EXPECT_NE(IndexOf(Lines(open), testNo == 2 ? "2000" : "1000"), Lines(open).size()) << testNo;
+  }
+}
+
 // The question file must still be there for every section.
 TEST(ReportFiles, MissingQuestionFileStopsTheProgram) {
   TempDir dir;
