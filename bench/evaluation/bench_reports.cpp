@@ -14,7 +14,7 @@
 #include "analyse/evaluation/result_file.h"
 #include "analyse/persons/records.h"
 #include "analyse/testrun/key_stream.h"
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "tests/support/numbered_report_texts.h"
 #include "ui/screen.h"
 

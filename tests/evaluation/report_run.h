@@ -12,7 +12,7 @@
 #include "analyse/evaluation/result_file.h"
 #include "analyse/persons/records.h"
 #include "analyse/testrun/key_stream.h"
-#include "analyse/testrun/test_files.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "platform/screen.h"
 #include "tests/support/numbered_report_texts.h"
 #include "tests/support/session.h"
