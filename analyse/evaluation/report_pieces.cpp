@@ -6,6 +6,7 @@
 #include "analyse/evaluation/result_file.h"
 #include "analyse/printer/printer.h"
 #include "platform/cp437.h"
+#include "ui/frames.h"
 
 namespace zor::evaluation {
 
@@ -16,8 +17,8 @@ namespace {
 constexpr int kBarCells = 30;
 constexpr char kFullCell = static_cast<char>(219);   // █
 constexpr char kEmptyCell = static_cast<char>(176);  // ░
-constexpr char kScaleMark = static_cast<char>(179);  // │
-constexpr char kRuleGlyph = static_cast<char>(196);  // ─
+constexpr char kScaleMark = static_cast<char>(ui::glyphs::kLightVertical);
+constexpr char kRuleGlyph = static_cast<char>(ui::glyphs::kLightHorizontal);
 
 // value / maximum; a maximum of 0 or less counts as half, as Score40 does,
 // where the division would have no result.

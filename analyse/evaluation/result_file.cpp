@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "analyse/common/fatal.h"
+#include "analyse/common/help_contexts.h"
 #include "analyse/printer/printer.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "ui/frames.h"
 #include "ui/help.h"
 #include "ui/list_box.h"
 #include "ui/message.h"
@@ -19,11 +21,9 @@ using namespace zor::literals;
 namespace {
 
 constexpr int kLineWidth = 65;
-constexpr char kRuleGlyph = static_cast<char>(196);  // ─
+constexpr char kRuleGlyph = static_cast<char>(ui::glyphs::kLightHorizontal);
 constexpr char kFormFeed = 12;
 constexpr int kViewerWindowId = 1;
-constexpr int kDoubleFrame = 3;
-constexpr int kViewerHelpContext = 1000;
 constexpr int kViewerText = 15;
 constexpr int kViewerBack = 1;
 constexpr std::string_view kPrintMargin = "        ";
@@ -140,7 +140,7 @@ bool CloseResultFile() {
 }
 
 void ShowResultFile() {
-  ui::OpenWindow(kViewerWindowId, 1, 2, 80, 24, kDoubleFrame);
+  ui::OpenWindow(kViewerWindowId, 1, 2, 80, 24, ui::kFrameDouble);
   ui::WriteCentered(3, "Mit Pfeil- oder Bildtasten durch den Text blättern. Hilfe mit <F1>."_cp);
   ui::WriteCentered(4, "Mit <ESC> oder <ENTER> Darstellung beenden. Danach kann der");
   ui::WriteCentered(5, "Text auf einem angeschlossenen Drucker ausgegeben werden.");
@@ -156,8 +156,8 @@ void ShowResultFile() {
     if (text.size() > static_cast<std::size_t>(kLineWidth)) text.resize(kLineWidth);
     ui::AddListLine(list, " " + text + " ");
   }
-  ui::PushHelpContext(kViewerHelpContext);
-  ui::PickList(7, 22, list, kViewerText, kViewerBack, kDoubleFrame, state.title);
+  ui::PushHelpContext(common::help::kReport);
+  ui::PickList(7, 22, list, kViewerText, kViewerBack, ui::kFrameDouble, state.title);
   ui::PopHelpContext();
   ui::CloseWindow(kViewerWindowId);
   ui::FreeList(list);

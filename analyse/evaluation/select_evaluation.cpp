@@ -104,20 +104,24 @@ void WriteCoverPage(const ResultRecord& result, const PersonRecord& person) {
 
 }  // namespace
 
+bool WriteEvaluation(const ResultRecord& result, const PersonRecord& person) {
+  if (!CreateResultFile()) return false;
+  if (const std::string_view title = ReportTitleOf(result.TestNo); !title.empty()) SetReportTitle(title);
+  WriteCoverPage(result, person);
+  if (testrun::FindTest(result.TestNo) != nullptr) common::LogEvent("Name of test: " + DisplayName(result.TestNo), 0);
+  common::LogEvent("Name of person: " + FullName(person), 0);
+  WriteReport(result.TestNo, result, person.Male, FullName(person));
+  return CloseResultFile();
+}
+
 void ShowEvaluation(const ResultRecord& result, const PersonRecord& person) {
   if (!testrun::CheckTestPassword(result, help::kEvaluationPassword, help::kWrongEvaluationPassword)) {
     common::LogEvent("No admittance for test " + DisplayName(result.TestNo), 1);
     common::LogEvent("from test candidate " + FullName(person), 0);
     return;
   }
-  if (!CreateResultFile()) return;
-  if (const std::string_view title = ReportTitleOf(result.TestNo); !title.empty()) SetReportTitle(title);
-  WriteCoverPage(result, person);
-  if (testrun::FindTest(result.TestNo) != nullptr) common::LogEvent("Name of test: " + DisplayName(result.TestNo), 0);
-  common::LogEvent("Name of person: " + FullName(person), 0);
-  WriteReport(result.TestNo, result, person.Male, FullName(person));
   // A report that could not be stored is neither shown nor called saved.
-  if (!CloseResultFile()) return;
+  if (!WriteEvaluation(result, person)) return;
   ShowResultFile();
   if (ui::AskYesNo("Möchten Sie den Text ausdrucken?"_cp, "", "")) {
     common::LogEvent("Printing test evaluation.", 1);

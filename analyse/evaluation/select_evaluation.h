@@ -12,4 +12,9 @@ void SelectEvaluation();
 // on request and the closing notice.
 void ShowEvaluation(const persons::ResultRecord& result, const persons::PersonRecord& person);
 
+// ERGEBNIS.TXT of one run, from its creation to its close: the report title,
+// the cover page, the log entries and the report. False (after the message)
+// when the file could not be created or stored.
+bool WriteEvaluation(const persons::ResultRecord& result, const persons::PersonRecord& person);
+
 }  // namespace zor::evaluation

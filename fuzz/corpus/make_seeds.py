@@ -125,6 +125,8 @@ def main():
     write("fuzz_zordata_report_source", "report", open(os.path.join(src, "report.yaml"), "rb").read())
     write("fuzz_zordata_report_source", "errors", "code: EXTINT\nblocks:\n  - block: 0\n    text: \u201ex\n".encode())
     write("fuzz_zordata_report_files", "small", part(read("EXTINT.I")) + read("EXTINT.W"))
+    write("fuzz_report_texts", "small", b"\x01" + part(read("EXTINT.I")) + read("EXTINT.W"))
+    write("fuzz_report_texts", "damaged", b"\x00" + part(struct.pack("<hih", 10, 0, 32767) + b"abcde") + read("EXTINT.W")[:100])
 
 
 if __name__ == "__main__":
