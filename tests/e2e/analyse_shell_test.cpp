@@ -453,12 +453,13 @@ TEST_F(AnalyseSession, DurchfuehrenStartsTheTest) {
 }
 
 // The commands whose functions are still missing say so and return to the menu bar.
-TEST_F(AnalyseSession, AuswertenAndStatistikAnzeigenSayTheyAreNotAvailableYet) {
+// Test / Auswerten evaluates (analyse_evaluation_test.cpp).
+TEST_F(AnalyseSession, StatistikAnzeigenSaysItIsNotAvailableYet) {
   const struct {
     std::uint8_t menu;
     const char* item;
     const char* hotkey;
-  } cases[] = {{kAltT, " Auswerten ", "a"}, {kAltS, " Anzeigen ", "a"}};
+  } cases[] = {{kAltS, " Anzeigen ", "a"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     HeadlessBackend session;

@@ -1,0 +1,173 @@
+// A whole evaluation on the headless backend: an EXTINT run that the test
+// run completed, then Test / Auswerten on it, and the ERGEBNIS.TXT it leaves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analyse/persons/records.h"
+#include "analyse/shell/shell.h"
+#include "analyse/testrun/questionnaire_files.h"
+#include "platform/cp437.h"
+#include "tests/support/session.h"
+#include "tests/support/temp_dir.h"
+
+namespace zor::shell {
+namespace {
+
+using platform::headless::HeadlessBackend;
+using zor::testing::TempDir;
+
+constexpr std::uint8_t kAltP = 25, kAltT = 20;
+const char* const kStatus = "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.";
+const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
+
+std::string Cp(const std::string& utf8) { return platform::Utf8ToCp437(utf8); }
+
+// The first question under each heading of the compiled EXTINT.F, with the
+// number of questions the heading announces.
+std::map<int, int> Headings(const std::string& questionFile) {
+  std::map<int, int> out;
+  for (std::size_t at = 0; at + testrun::kQuestionRecordSize <= questionFile.size(); at += testrun::kQuestionRecordSize) {
+    testrun::QuestionRecord rec;
+    testrun::ReadQuestionRecord(std::string_view(questionFile).substr(at, testrun::kQuestionRecordSize), rec);
+    if (!rec.IsQuestion()) out[rec.firstQuestion] = rec.count;
+  }
+  return out;
+}
+
+HeadlessBackend& QuestionReady(HeadlessBackend& s, int n) {
+  const std::string head = "Frage/Aussage Nummer " + std::to_string(n) + ":";
+  return s.Expect(
+      [&s, head] {
+        return s.Row(2).find(head) != std::string::npos && s.Row(25).starts_with("└") && s.MouseCursorVisible();
+      },
+      head);
+}
+
+std::vector<std::string> SplitCrLf(const std::string& bytes, bool& allCrLf) {
+  std::vector<std::string> lines;
+  allCrLf = true;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      allCrLf = false;
+      break;
+    }
+    const std::string line = bytes.substr(start, end - start);
+    if (line.find_first_of("\r\n") != std::string::npos) allCrLf = false;
+    lines.push_back(line);
+    start = end + 2;
+  }
+  return lines;
+}
+
+TEST(AnalyseEvaluation, AFinishedExtintRunEvaluatedIntoPagesOf45Lines) {
+  TempDir dir;
+  const std::filesystem::path data = ZOR_RUN_DIR;
+  for (const char* f : {"EXTINT.F", "EXTINT.A", "EXTINT.I", "EXTINT.W"}) {
+    ASSERT_TRUE(std::filesystem::exists(data / f)) << f << " is not in " << ZOR_RUN_DIR;
+    std::filesystem::copy_file(data / f, f);
+  }
+  persons::PersonRecord person;
+  person.Name = "Berger";
+  person.Vorname = "Klaus";
+  person.BirthDay = 2;
+  person.BirthMonth = 7;
+  person.BirthYear = 1961;
+  person.Male = true;
+  person.PersonId = 1;
+  TempDir::WriteFile("PROBAND.DAT", persons::WritePersonRecord(person));
+  const std::map<int, int> headings = Headings(TempDir::ReadFile("EXTINT.F"));
+
+  HeadlessBackend s;
+  s.ExpectText(kAboutTitle).Enter().ExpectRow(25, kStatus);
+  // The run: every question answered, the answers 1..5 in turn.
+  s.Extended(kAltT).ExpectText(" Durchführen ").Type("d").ExpectText("Verzeichnete Testpersonen").Enter();
+  s.ExpectText("Wollen Sie vor Testbeginn den Text").Type("n");
+  s.ExpectText("Möchten Sie den Test durch ein Paßwort schützen?").Type("n");
+  s.ExpectText("Es steht kein abgebrochener Test zur Wiederaufnahme bereit.").Enter();
+  s.ExpectText("Extraversion/Introversion").Enter();
+  for (int q = 1; q <= 191; ++q) {
+    if (auto h = headings.find(q); h != headings.end()) {
+      s.ExpectText("Es folgen " + std::to_string(h->second) + " Fragen zu folgendem Themengebiet:").Enter();
+    }
+    QuestionReady(s, q).Type(std::to_string(q % 5 + 1));
+  }
+  s.ExpectText("Der Test ist abgeschlossen.").Enter().ExpectRow(25, kStatus);
+  // Its evaluation.
+  s.Extended(kAltT)
+      .ExpectText(" Auswerten ")
+      .Type("a")
+      .ExpectText("Berger Klaus")
+      .Enter()
+      .ExpectText("Mit <ESC> oder <ENTER> Darstellung beenden. Danach kann der")
+      .ExpectText("P E R S Ö N L I C H K E I T S A N A L Y S E")
+      .Esc()
+      .ExpectText("Möchten Sie den Text ausdrucken?")
+      .Type("n")
+      .ExpectText("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.")
+      .Enter()
+      .ExpectRow(25, kStatus)
+      .Extended(kAltP)
+      .ExpectText("Exit - Programm beenden")
+      .Type("x")
+      .ExpectText(kAboutTitle)
+      .Enter();
+  std::vector<std::string> args = {"analyse"};
+  std::vector<char*> argv = {args[0].data(), nullptr};
+  EXPECT_EQ(zor::testing::RunSession(s, [&] { return AnalyseMain(1, argv.data()); }), 0);
+  ASSERT_TRUE(s.ScriptDone());
+
+  bool allCrLf = false;
+  const std::vector<std::string> lines = SplitCrLf(TempDir::ReadFile("ERGEBNIS.TXT"), allCrLf);
+  EXPECT_TRUE(allCrLf) << "every line ends with CR LF, and no CR or LF stands alone";
+  // The cover page: its 32 lines, then empty lines to the end of the page.
+  ASSERT_GT(lines.size(), 49u);
+  EXPECT_EQ(lines[10], "\x01         AUSWERTUNG DER");
+  EXPECT_EQ(lines[13], Cp("\x01     PERSÖNLICHKEITSANALYSE"));
+  EXPECT_EQ(lines[24].substr(0, 1), "\x02");
+  EXPECT_NE(lines[24].find("Herrn Berger Klaus,"), std::string::npos);
+  EXPECT_NE(lines[26].find("geboren am: 02 Juli 1961"), std::string::npos);
+  EXPECT_NE(lines[31].find("Testende:   "), std::string::npos);
+  for (int i = 32; i < 45; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)], "") << i;
+
+  // Pages: 45 counted lines on the first, 44 on every later one, then the
+  // rule (after two empty lines, counted as one) and the footer with the
+  // page number and a form feed.
+  const std::string title = "Testergebnis im Bereich Extraversion/Introversion";
+  const std::string rule(65, '\xC4');
+  std::size_t at = 0;
+  int page = 1;
+  std::string body;
+  while (at < lines.size()) {
+    const std::size_t counted = page == 1 ? 45 : 44;
+    ASSERT_LE(at + counted + 3, lines.size()) << "page " << page << " is cut short";
+    for (std::size_t i = at; i < at + counted; ++i) {
+      EXPECT_LE(lines[i].size(), page == 1 ? 66u : 65u) << "page " << page << ": " << lines[i];
+      EXPECT_EQ(lines[i].find('\f'), std::string::npos) << "page " << page;
+      body += lines[i] + "\n";
+    }
+    EXPECT_EQ(lines[at + counted], "") << "page " << page;
+    EXPECT_EQ(lines[at + counted + 1], "") << "page " << page;
+    EXPECT_EQ(lines[at + counted + 2], rule) << "page " << page;
+    const std::string pageText = "Seite " + std::to_string(page);
+    EXPECT_EQ(lines[at + counted + 3], title + std::string(65 - title.size() - pageText.size(), ' ') + pageText + "\f")
+        << "page " << page;
+    at += counted + 4;
+    ++page;
+  }
+  EXPECT_GE(page, 4);
+  for (const char* name : {"Aktivität", "Soziabilität", "Risikobereitschaft", "Impulsivität", "Ausdrucksfähigkeit",
+                           "Reflexionsfähigkeit", "Verantwortlichkeit"}) {
+    EXPECT_NE(body.find(Cp(std::string("Ergebnis im Teilbereich \"") + name + "\":")), std::string::npos) << name;
+    EXPECT_NE(body.find("\nTeilbereich " + Cp(name)), std::string::npos) << name;  // its summary block
+  }
+  EXPECT_NE(body.find("Zusammenfassung im Test Extraversion/Introversion:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zor::shell
