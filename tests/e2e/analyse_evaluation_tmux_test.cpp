@@ -1,0 +1,167 @@
+// Test / Auswerten in a real terminal: the built analyse under tmux in a
+// private copy of the run directory, with a registered person and a
+// completed EXTINT run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "analyse/common/dates.h"
+#include "analyse/persons/records.h"
+#include "analyse/printer/printer.h"
+#include "analyse/testrun/passwords.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zor::testing::HaveTmux;
+using zor::testing::RunDirCopy;
+using zor::testing::TmuxSession;
+
+const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
+const char* const kStatus = "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.";
+
+std::string ReadFile(const fs::path& p) { return zor::testing::TempDir::ReadFile(p.string()); }
+void WriteFile(const fs::path& p, const std::string& bytes) { zor::testing::TempDir::WriteFile(p.string(), bytes); }
+
+// What the printout of ERGEBNIS.TXT is on the standard printer (no control
+// sequences): every line after a margin of eight blanks, the emphasised lines
+// letter-spaced, the bold marker dropped.
+std::string StandardPrintout(const std::string& file) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < file.size()) {
+    std::size_t end = file.find("\r\n", start);
+    if (end == std::string::npos) end = file.size();
+    std::string line = file.substr(start, end - start);
+    if (!line.empty() && line[0] == '\x01') {
+      std::string spaced;
+      for (std::size_t i = 1; i < line.size(); ++i) spaced += std::string(1, line[i]) + " ";
+      line = spaced;
+    }
+    if (!line.empty() && line[0] == '\x02') line.erase(0, 1);
+    out += "        " + line + "\r\n";
+    start = end + 2;
+  }
+  return out;
+}
+
+class EvaluationInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    for (const char* f : {"analyse", "EXTINT.F", "EXTINT.I", "EXTINT.W", "ZOR_HELP.HIX"})
+      ASSERT_TRUE(fs::exists(fs::path(ZOR_RUN_DIR) / f)) << f << " is not in " << ZOR_RUN_DIR;
+    for (const char* leftover : {"PRINTER.OPT", "ZOR.LOG", "ERGEBNIS.TXT", "DRUCK.PRN"}) fs::remove(run.Path() / leftover);
+    zor::persons::PersonRecord person;
+    person.Name = "Berger";
+    person.Vorname = "Klaus";
+    person.BirthDay = 12;
+    person.BirthMonth = 5;
+    person.BirthYear = 1961;
+    person.Male = true;
+    person.PersonId = 1;
+    WriteFile(run.Path() / "PROBAND.DAT", zor::persons::WritePersonRecord(person));
+    // The standard printer on a printer file.
+    zor::printer::ResetPrinterSettings();
+    zor::printer::SetPrinterTarget("DRUCK.PRN");
+    WriteFile(run.Path() / "PRINTER.OPT", zor::printer::PackPrinterSettings());
+  }
+  void WriteRun(const std::string& password) {
+    zor::persons::ResultRecord r = zor::persons::FreshResult();
+    r.PersonId = 1;
+    r.TestNo = 1;
+    r.Completed = true;
+    r.StartTime = zor::common::PackDateTime(1993, 5, 12, 13, 30, 0);
+    r.EndTime = zor::common::PackDateTime(1993, 5, 12, 14, 7, 0);
+    for (int q = 0; q < 255; ++q) r.Answers[static_cast<std::size_t>(q)] = q < 191 ? static_cast<char>(202 + q % 5) : '-';
+    for (const char letter : std::string("AIRSUXV")) {
+      r.MaxScore[zor::persons::ScaleIndex(letter)] = 100;
+      r.Score[zor::persons::ScaleIndex(letter)] = static_cast<std::int16_t>(30 + (letter % 7) * 9);
+    }
+    if (!password.empty()) r.Password = zor::testrun::StoredPasswordOf(password);
+    WriteFile(run.Path() / "RESULTS.DAT", zor::persons::WriteResultRecord(r));
+  }
+  // From the start to the evaluation's choice list, and the run chosen.
+  void ChooseTheRun(TmuxSession& t) {
+    ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+    t.Keys("M-t");
+    ASSERT_TRUE(t.WaitFor(" Auswerten ")) << t.Screen();
+    t.Type("a");
+    ASSERT_TRUE(t.WaitFor("Berger Klaus            12.05.1993 14:07h Extraversion/Introversion")) << t.Screen();
+    t.Keys("Enter");
+  }
+  void Exit(TmuxSession& t) {
+    ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+    t.Keys("M-p");
+    ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
+    t.Type("x");
+    ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitDead()) << t.Screen();
+    EXPECT_EQ(t.ExitStatus(), 0);
+  }
+  RunDirCopy run{ZOR_RUN_DIR};
+};
+
+TEST_F(EvaluationInTmux, ViewerThenPrintedIntoThePrinterFile) {
+  WriteRun("");
+  TmuxSession t("./analyse", run.Path());
+  ChooseTheRun(t);
+  ASSERT_TRUE(t.WaitFor("Mit <ESC> oder <ENTER> Darstellung beenden. Danach kann der")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("A U S W E R T U N G   D E R")) << t.Screen();
+  EXPECT_NE(t.Screen().find("Testergebnis im Bereich Extraversion/Introversion"), std::string::npos) << t.Screen();
+  // Page by page to the first section.
+  bool found = false;
+  for (int i = 0; i < 8 && !found; ++i) {
+    t.Keys("PageDown");
+    found = t.WaitFor("Ergebnis im Teilbereich \"Aktivität\":");
+  }
+  ASSERT_TRUE(found) << t.Screen();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Möchten Sie den Text ausdrucken?")) << t.Screen();
+  t.Type("j");
+  ASSERT_TRUE(t.WaitFor("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("aufrufen oder ihn löschen. (Mehr Informationen mit <F1>)")) << t.Screen();
+  t.Keys("Enter");
+  Exit(t);
+  const std::string file = ReadFile(run.Path() / "ERGEBNIS.TXT");
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(ReadFile(run.Path() / "DRUCK.PRN"), StandardPrintout(file));
+}
+
+TEST_F(EvaluationInTmux, NeinToPrintingStillGivesTheClosingNotice) {
+  WriteRun("");
+  TmuxSession t("./analyse", run.Path());
+  ChooseTheRun(t);
+  ASSERT_TRUE(t.WaitFor("Darstellung beenden")) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("Möchten Sie den Text ausdrucken?")) << t.Screen();
+  t.Type("n");
+  ASSERT_TRUE(t.WaitFor("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Er bleibt vorhanden, bis Sie eine erneute Auswertung")) << t.Screen();
+  t.Keys("Enter");
+  Exit(t);
+  EXPECT_TRUE(fs::exists(run.Path() / "ERGEBNIS.TXT"));
+  EXPECT_FALSE(fs::exists(run.Path() / "DRUCK.PRN"));
+}
+
+TEST_F(EvaluationInTmux, AWrongPasswordLeavesThePreviousFile) {
+  WriteRun("geheim");
+  WriteFile(run.Path() / "ERGEBNIS.TXT", "vorige Auswertung\r\n");
+  TmuxSession t("./analyse", run.Path());
+  ChooseTheRun(t);
+  ASSERT_TRUE(t.WaitFor("Der Test ist mit einem Paßwort geschützt")) << t.Screen();
+  t.Type("falsch");
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("Das eingegebene Paßwort war falsch.")) << t.Screen();
+  t.Keys("Enter");
+  Exit(t);
+  EXPECT_EQ(ReadFile(run.Path() / "ERGEBNIS.TXT"), "vorige Auswertung\r\n");
+}
+
+}  // namespace
