@@ -11,10 +11,12 @@
 #include "analyse/persons/records.h"
 #include "analyse/testrun/key_stream.h"
 #include "analyse/testrun/passwords.h"
+#include "analyse/testrun/questionnaire_files.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "tests/evaluation/fixtures.h"
 #include "tests/printer/printer_session.h"
+#include "tests/support/numbered_report_texts.h"
 #include "ui/help.h"
 
 namespace zor::evaluation {
@@ -70,6 +72,10 @@ const std::uint32_t kOpenEnd = common::PackDateTime(1999, 1, 1, 0, 0, 0);
 // completed Sexualität run of Schmidt-Langenfeld, and a run of a person no
 // longer registered.
 void WriteRegister(const std::vector<ResultRecord>& extra = {}) {
+  for (const char* code : {"EXTINT", "SEX"}) {
+    zor::testing::WriteNumberedReportTexts(code);
+    TempDir::WriteFile(std::string(code) + ".F", std::string(3 * testrun::kQuestionRecordSize, '\0'));
+  }
   TempDir::WriteFile("PROBAND.DAT", persons::WritePersonRecord(Person("Berger", "Klaus", 12, 5, 1961, true, 1)) +
                                         persons::WritePersonRecord(Person("Schmidt-Langenfeld", "Maria-Theresia", 5, 3, 1970, false, 2)));
   std::string results;
@@ -171,7 +177,7 @@ TEST(ShowEvaluation, CoverPageReportViewAndClosingNotice) {
                                                   {Cp("Name of test:  Sexualität "), 0},
                                                   {"Name of person: Schmidt-Langenfeld Maria-Theresia", 0}}));
 
-  const std::vector<std::string> lines = CrLfLines(TempDir::ReadFile("ERGEBNIS.TXT"));
+  std::vector<std::string> lines = CrLfLines(TempDir::ReadFile("ERGEBNIS.TXT"));
   std::vector<std::string> expected(10, "");
   expected.push_back("\x01         AUSWERTUNG DER");
   expected.insert(expected.end(), 2, "");
@@ -191,12 +197,12 @@ TEST(ShowEvaluation, CoverPageReportViewAndClosingNotice) {
   ASSERT_EQ(expected.size(), 32u);
   // The report's first page end completes the cover page.
   expected.insert(expected.end(), 45 - 32, "");
-  const std::string rule(65, '\xC4');
   const std::string title = Cp("Testergebnis im Bereich Sexualität");
-  expected.insert(expected.end(), {"", "", rule, title + std::string(65 - title.size() - 7, ' ') + "Seite 1\f"});
-  expected.push_back("Bericht 2 w Schmidt-Langenfeld Maria-Theresia 22");
-  expected.insert(expected.end(), 43, "");
-  expected.insert(expected.end(), {"", "", rule, title + std::string(65 - title.size() - 7, ' ') + "Seite 2\f"});
+  expected.insert(expected.end(), {"", "", std::string(65, '\xC4'), title + std::string(65 - title.size() - 7, ' ') + "Seite 1\f"});
+  // Then the report: its first section on page 2.
+  expected.push_back(Cp("Ergebnis im Teilbereich \"Selbstzufriedenheit\":"));
+  ASSERT_GT(lines.size(), expected.size());
+  lines.resize(expected.size());
   EXPECT_EQ(lines, expected);
 }
 
@@ -218,7 +224,7 @@ TEST(ShowEvaluation, JaPrintsTheFile) {
   ASSERT_EQ(log.events.size(), 4u);
   EXPECT_EQ(log.events[3], (LoggedEvent{"Printing test evaluation.", 1}));
   const std::string bytes = fake.Bytes();
-  EXPECT_NE(bytes.find("        Bericht 1 m Berger Klaus 11\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find(Cp("        Ergebnis im Teilbereich \"Aktivität\":\r\n")), std::string::npos);
   EXPECT_NE(bytes.find("        A U S W E R T U N G   D E R \r\n"), std::string::npos);  // model 1: no double width
 }
 
