@@ -7,6 +7,7 @@
 #include "analyse/common/log.h"
 #include "analyse/common/menu_numbers.h"
 #include "analyse/common/settings.h"
+#include "analyse/evaluation/result_file.h"
 #include "analyse/evaluation/select_evaluation.h"
 #include "analyse/printer/printer.h"
 #include "analyse/shell/about.h"
@@ -43,6 +44,7 @@ void InitSubsystems() {
   common::SoundOn = true;
   common::SuperuserMode = false;
   testrun::MakeKeyStream();
+  evaluation::ResetResultCounters();
   ui::MouseReset();
 }
 
