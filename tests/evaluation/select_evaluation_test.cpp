@@ -274,3 +274,34 @@ TEST(ShowEvaluation, AFailedStoreShowsItsMessageInsteadOfTheView) {
 
 }  // namespace
 }  // namespace zor::evaluation
+
+namespace zor::evaluation {
+namespace {
+
+// A completed run of a test the program does not know: offered without a
+// test name, evaluated into the cover page alone, without a report.
+TEST(ShowEvaluation, ARunOfAnUnknownTestGetsTheCoverPageOnly) {
+  TempDir dir;
+  TempDir::WriteFile("PROBAND.DAT", persons::WritePersonRecord(Person("Berger", "Klaus", 12, 5, 1961, true, 1)));
+  TempDir::WriteFile("RESULTS.DAT", persons::WriteResultRecord(MakeRun(1, 9, true, kEnd1)));
+  Recorder log;
+  HeadlessBackend s;
+  UntilTheChoice(s)
+      .ExpectText("Berger Klaus            12.05.1993 14:07h" + std::string(29, ' '))
+      .Enter()
+      .ExpectText("Darstellung beenden")
+      .Esc()
+      .ExpectText("Möchten Sie den Text ausdrucken?")
+      .Type("n")
+      .ExpectText("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.")
+      .Enter();
+  RunCommand(s);
+  const std::vector<std::string> lines = CrLfLines(TempDir::ReadFile("ERGEBNIS.TXT"));
+  ASSERT_EQ(lines.size(), 32u);
+  EXPECT_EQ(lines[16], Centered("Name des Tests: "));
+  EXPECT_EQ(log.events, (std::vector<LoggedEvent>{{"No password set for this test.", 0},
+                                                  {"Name of person: Berger Klaus", 0}}));
+}
+
+}  // namespace
+}  // namespace zor::evaluation
