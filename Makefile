@@ -1,7 +1,7 @@
 # The two commands: `make run` and `make test`.
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all setup build run test test-plain test-asan bench fuzz clean
+.PHONY: all setup build run test test-plain test-asan bench fuzz package clean
 
 all: build
 
@@ -12,8 +12,13 @@ build: setup
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
-run: build
-	@cd build/run && ./analyse
+# The programs and their data only, started in daten/ beside this file: the
+# register and the results stay there through every clean of the build.
+run:
+	@./scripts/setup.sh run
+	@cmake --preset default -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target analyse katalog wahl zordata zor_data
+	@mkdir -p daten && cd daten && ../build/run/analyse
 
 test: setup
 	@$(MAKE) --no-print-directory test-plain test-asan
@@ -36,6 +41,9 @@ bench: setup
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
+
+package: build
+	@cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

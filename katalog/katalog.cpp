@@ -7,6 +7,7 @@
 #include "katalog/text_table.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/data_files.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -251,6 +252,8 @@ void RunCatalog() {
 }
 
 int KatalogMain(int /*argc*/, char** /*argv*/) {
+  platform::AddReadOnlyGroup({".HIX", ".HLP"});
+  platform::AddReadOnlyFile("KATALOG.DAT");
   ui::HelpFileBase = "HELP";
   ui::InitScreen();
   ReadCatalog();

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/data_files.h"
 
 namespace zor::platform {
 
@@ -288,7 +289,7 @@ FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
 }
 
 std::FILE* OpenFileForReading(std::string_view cp437Name, int* error) {
-  const std::string path = HostPath(cp437Name);
+  const std::string path = ReadPath(cp437Name);
   int fd = -1;
   struct stat st {};
   int e = path.empty() ? EINVAL : OpenRegularFile(path, O_RDONLY, fd, st);
@@ -309,7 +310,7 @@ std::FILE* OpenFileForReading(std::string_view cp437Name, int* error) {
 
 FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes) {
   bytes.clear();
-  const std::string path = HostPath(cp437Name);
+  const std::string path = ReadPath(cp437Name);
   if (path.empty()) return Err(EINVAL);
   int fd = -1;
   struct stat st {};
@@ -333,7 +334,7 @@ FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes) {
 
 FileResult ReadOnlyFile::Open(std::string_view cp437Name) {
   Close();
-  const std::string path = HostPath(cp437Name);
+  const std::string path = ReadPath(cp437Name);
   if (path.empty()) return Err(EINVAL);
   struct stat st {};
   if (const int e = OpenRegularFile(path, O_RDONLY, fd_, st)) return Err(e);

@@ -1,8 +1,13 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when it may.
+# Installs the Debian packages the build needs, when it may: `setup.sh run`
+# only what the programs and their data need, `setup.sh` (or `setup.sh test`)
+# also everything the tests, the benchmarks and the package need.
 set -eu
-packages="cmake ninja-build g++ clang libclang-rt-dev pkg-config make libgtest-dev libgmock-dev libbenchmark-dev
- libyaml-cpp-dev libasound2-dev libvterm-dev libncurses-dev tmux console-setup-linux"
+packages="cmake ninja-build g++ pkg-config make libyaml-cpp-dev libasound2-dev libncurses-dev console-setup-linux"
+if [ "${1:-test}" != run ]; then
+  packages="$packages clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
+ dpkg-dev groff-base man-db"
+fi
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -18,6 +18,7 @@
 #include "analyse/testrun/answer_sets.h"
 #include "analyse/testrun/key_stream.h"
 #include "analyse/testrun/questionnaire_run.h"
+#include "platform/data_files.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/help.h"
@@ -39,6 +40,10 @@ void LogCallEnd(std::string_view menuPath) {
 
 // Every subsystem brings its own state to the start value.
 void InitSubsystems() {
+  // The test files and report texts of a test, and the help pair, are read
+  // from one place: here, or where the program is installed.
+  platform::AddReadOnlyGroup({".F", ".A", ".I", ".W"});
+  platform::AddReadOnlyGroup({".HIX", ".HLP"});
   ui::InitScreen();
   printer::ResetPrinterSettings();
   common::SoundOn = true;
