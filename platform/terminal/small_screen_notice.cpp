@@ -20,11 +20,11 @@ std::size_t Width(const std::string& utf8) {
 
 bool HoldsTheScreen(int cols, int rows) { return cols >= kColumns && rows >= kRows; }
 
-std::string TooSmallNotice(int cols, int rows) {
-  const std::string text = "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt " +
-                           std::to_string(cols) + " × " + std::to_string(rows) + ").";
-  const std::size_t width = static_cast<std::size_t>(std::max(cols, 1));
-  // Words, with a size such as "80 × 25" kept together as one.
+namespace {
+
+// The text wrapped at words to the width, with a size such as "80 × 25"
+// kept together as one word.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
   std::vector<std::string> words;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find(' ', start);
@@ -48,6 +48,19 @@ std::string TooSmallNotice(int cols, int rows) {
     line += word;
   }
   if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::string TooSmallNotice(int cols, int rows) {
+  const std::size_t width = static_cast<std::size_t>(std::max(cols, 1));
+  std::vector<std::string> lines = Wrapped("Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt " +
+                                               std::to_string(cols) + " × " + std::to_string(rows) + ").",
+                                           width);
+  // What to do about it, on a line of its own.
+  for (std::string& l : Wrapped("Bitte das Fenster vergrößern oder mit Strg+C beenden.", width))
+    lines.push_back(std::move(l));
 
   std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
   const int top = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);

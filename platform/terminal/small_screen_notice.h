@@ -9,7 +9,8 @@ namespace zor::platform::terminal {
 bool HoldsTheScreen(int cols, int rows);
 
 // Bytes that clear the terminal and show, centred and wrapped to its width,
-// that the window is too small (with the size needed and the size it has).
+// that the window is too small (with the size needed and the size it has)
+// and what to do: enlarge it, or end the program with Ctrl+C.
 std::string TooSmallNotice(int cols, int rows);
 
 }  // namespace zor::platform::terminal

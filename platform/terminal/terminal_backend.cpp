@@ -5,8 +5,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/backend_support.h"
 #include "platform/screen.h"
@@ -46,17 +50,48 @@ TerminalBackend::TerminalBackend() {
   sessionOptions_.resetCursorStyle = caps.cursorStyle;
   sessionOptions_.altScreen = !caps.known || caps.altScreen;
   sessionOptions_.xtermMeta = caps.xterm;
+  // An entry that says so, TERM=dumb, or no TERM at all; a terminal whose
+  // entry is merely not installed here (over SSH) is taken to be able to.
+  const char* term = std::getenv("TERM");
+  const std::string_view name = term != nullptr ? term : "";
+  canPosition_ = !name.empty() && name != "dumb" && (!caps.known || caps.cursorAddressing);
 }
 
 TerminalBackend::~TerminalBackend() { CloseSession({}); }
 
 bool TerminalBackend::Start() {
-  if (!OpenSession(STDIN_FILENO, STDOUT_FILENO, sessionOptions_)) return false;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   in_ = STDIN_FILENO;
   out_ = STDOUT_FILENO;
-  renderer_.Invalidate();
-  CheckSize();
   return true;
+}
+
+void TerminalBackend::EnsureSession() {
+  if (sessionStarted_) return;
+  sessionStarted_ = true;
+  if (!canPosition_) {
+    // A full screen drawn on such a terminal would be a heap of escape
+    // sequences; the program did not run, and the exit code says so.
+    const char* term = std::getenv("TERM");
+    const std::string why = term == nullptr || *term == '\0' ? "TERM ist nicht gesetzt" : std::string("TERM=") + term;
+    const std::string message = "Fehler: Dieses Terminal kann keine ganze Bildschirmseite zeigen (" + why +
+                                "). Bitte in einem Terminal wie xterm starten.\n";
+    std::fputs(charset_.Utf8ToTerminal(message).c_str(), stderr);
+    std::exit(1);
+  }
+  if (!OpenSession(in_, out_, sessionOptions_)) {
+    Restore({});
+    std::exit(1);
+  }
+  renderer_.Invalidate();
+  winsize ws{};
+  // A window short of 80×25 in one dimension is asked once to grow in that
+  // dimension (xterm's window operation; terminals that do not take it
+  // ignore it); a wider or taller window is never shrunk.
+  if (ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && !HoldsTheScreen(ws.ws_col, ws.ws_row))
+    WriteOut("\x1b[8;" + std::to_string(std::max<int>(ws.ws_row, kRows)) + ";" +
+             std::to_string(std::max<int>(ws.ws_col, kColumns)) + "t");
+  CheckSize();
 }
 
 void TerminalBackend::WriteOut(const std::string& bytes) {
@@ -92,10 +127,12 @@ void TerminalBackend::ShowTooSmallNotice(int cols, int rows) {
 
 void TerminalBackend::HandleSignals() {
   const SignalEvents events = TakeSignalEvents();
+  stillPolls_ = 0;
   if (events.continued || events.resized) CheckSize();
 }
 
 void TerminalBackend::Present() {
+  EnsureSession();
   if (tooSmall_) return;
   const CursorState cursor = ProgramCursor();
   if (renderer_.Valid() && ScreenGeneration() == shownGeneration_ && cursor == shownCursor_) return;
@@ -105,7 +142,7 @@ void TerminalBackend::Present() {
   shownCursor_ = cursor;
   if (frame_.empty()) return;
   WriteOut(frame_);
-  lastActivityMs_ = MonotonicMs();
+  stillPolls_ = 0;
 }
 
 void TerminalBackend::TerminalLost() {
@@ -115,6 +152,7 @@ void TerminalBackend::TerminalLost() {
 }
 
 void TerminalBackend::Pump(int timeoutMs) {
+  EnsureSession();
   pollfd fds[2] = {{in_, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
   const nfds_t count = WakeFd() >= 0 ? 2 : 1;
   int rc;
@@ -137,8 +175,8 @@ void TerminalBackend::ReadInput() {
     if (n < 0 && errno == EAGAIN) break;
     if (n < 0) TerminalLost();
     if (n == 0) break;  // raw mode with VMIN 0: nothing more waiting
-    lastActivityMs_ = MonotonicMs();
-    decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), lastActivityMs_);
+    stillPolls_ = 0;
+    decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicMs());
     if (static_cast<std::size_t>(n) < sizeof buf) break;
   }
 }
@@ -148,7 +186,12 @@ void TerminalBackend::TakeEvents() {
   while (decoder_.Next(e, MonotonicMs())) {
     // While the window is too small the user sees only the notice, not what a
     // key or a click would act on (an answer, a question box): it is dropped.
-    if (tooSmall_) continue;
+    // Ctrl+C and Ctrl+Q end the program from there as an interrupt would (a
+    // running test keeps what was stored with its last answer).
+    if (tooSmall_) {
+      if (e.type == InputEvent::Type::kKey && (e.key.ch == 3 || e.key.ch == 17) && e.key.scan != 0) raise(SIGINT);
+      continue;
+    }
     if (e.type == InputEvent::Type::kKey) {
       if (keys_.size() < kMaxQueuedKeys) keys_.push_back(e.key);
       continue;
@@ -184,10 +227,11 @@ MouseReport TerminalBackend::Mouse() {
 
 void TerminalBackend::Idle() {
   Present();
-  const std::uint64_t now = MonotonicMs();
-  int timeout = now - lastActivityMs_ < kQuietAfterMs ? kIdleWaitMs : kQuietWaitMs;
-  const int pending = decoder_.MsUntilResolved(now);
-  if (pending >= 0 && pending < timeout) timeout = pending;
+  static constexpr int kStillWaitsMs[] = {10, 100, 1000};
+  int timeout = stillPolls_ < std::size(kStillWaitsMs) ? kStillWaitsMs[stillPolls_] : -1;
+  ++stillPolls_;
+  const int pending = decoder_.MsUntilResolved(MonotonicMs());
+  if (pending >= 0 && (timeout < 0 || pending < timeout)) timeout = pending;
   if (!keys_.empty() || !mouseQueue_.empty()) timeout = 0;
   Pump(timeout);
 }
@@ -226,6 +270,11 @@ DateTime TerminalBackend::Now() {
 
 void TerminalBackend::Restore(std::string_view lastWords) {
   NoSound();
+  if (!SessionOpen() && !lastWords.empty()) {
+    // Never set up (the usage page): the words go to the screen as they are.
+    WriteOut(charset_.ToTerminal(lastWords));
+    return;
+  }
   CloseSession(lastWords);
 }
 

@@ -1,7 +1,14 @@
 // The PC on a real terminal: the cell buffer shown through the renderer,
 // keys and mouse from the input decoder, tones through the tone output,
 // real delays, local time. Waiting costs no CPU: Idle() sleeps in poll() on
-// the terminal and the signal pipe.
+// the terminal and the signal pipe. A poll that finds nothing returns soon,
+// as a single check of "is a key there?" must; when nothing has happened
+// since, each further wait is longer (10 ms, 100 ms, 1 s) and then lasts
+// until input or a signal comes, or the decoder's wait for the rest of a
+// sequence is over — nothing else can change what a polling loop sees
+// (the program's timed waits are Delay()). A loop left waiting is asleep. The terminal itself is set up (raw mode,
+// alternate screen, mouse) only when the first frame is shown, so a program
+// that ends before that (the usage page) leaves it untouched.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +24,17 @@ namespace zor::platform::terminal {
 
 class TerminalBackend final : public Backend {
  public:
-  // How long Idle() waits for input at most: briefly while the user types
-  // or the screen changes, longer once both have been still for a while.
-  // Input ends the wait at once either way; only a program that polls
-  // without drawing anything slows down.
-  static constexpr int kIdleWaitMs = 10;
-  static constexpr int kQuietWaitMs = 40;
-  static constexpr std::uint64_t kQuietAfterMs = 2000;
-
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  // Sets the terminal up (raw mode, alternate screen, mouse, hidden cursor).
-  // False if standard input or output is no terminal.
+  // Takes standard input and output as the terminal; false if they are none.
+  // The set-up itself waits for the first frame.
   bool Start();
+  // Whether the terminal can show a full screen at all (it can position the
+  // cursor: not TERM=dumb, not without TERM).
+  bool CanPositionTheCursor() const { return canPosition_; }
 
   void Present() override;
   bool PollKey(KeyStroke& key) override;
@@ -50,6 +52,8 @@ class TerminalBackend final : public Backend {
  private:
   // Waits up to timeoutMs for input or a signal, then takes what came.
   void Pump(int timeoutMs);
+  // Sets the terminal up on the first frame (or the first read of input).
+  void EnsureSession();
   void ReadInput();
   void TakeEvents();
   void HandleSignals();
@@ -70,8 +74,10 @@ class TerminalBackend final : public Backend {
   MouseReport mouse_;
   bool mouseCursorVisible_ = false;
   bool tooSmall_ = false;
+  bool sessionStarted_ = false;
+  std::size_t stillPolls_ = 0;  // idle waits since input, a signal or a new frame
+  bool canPosition_ = true;
   std::uint64_t shownGeneration_ = ~0ULL;
-  std::uint64_t lastActivityMs_ = 0;  // last input or screen change
   CursorState shownCursor_;
 };
 

@@ -29,6 +29,7 @@ TerminalCaps DetectTerminalCaps(int fd) {
     return s != nullptr && s != reinterpret_cast<const char*>(-1) ? std::string(s) : std::string();
   };
   caps.dim = !text("dim").empty();
+  caps.cursorAddressing = !text("cup").empty();
   caps.acs.acsc = text("acsc");
   caps.acs.enter = text("smacs");
   caps.acs.leave = text("rmacs");

@@ -13,6 +13,7 @@ struct TerminalCaps {
   bool altScreen = true;     // has an alternate screen (the Linux console has none)
   bool xterm = false;        // TERM names an xterm (xterm, xterm-256color …)
   bool dim = false;          // has a half-bright mode (SGR 2)
+  bool cursorAddressing = false;  // can put the cursor anywhere (cup): no dumb terminal
   AcsCaps acs;               // the alternate character set, for single-byte locales
 };
 

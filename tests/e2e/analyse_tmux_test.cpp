@@ -216,6 +216,24 @@ TEST_F(AnalyseInTmux, UsagePageStaysReadable) {
   EXPECT_FALSE(fs::exists(run.Path() / "PRINTER.OPT"));
 }
 
+// The usage page is plain text on the normal screen: no alternate screen,
+// no mouse reporting, no question to the terminal — not one escape sequence.
+// A terminal that cannot position the cursor gets a German line and exit
+// code 1 instead of a screen it cannot show.
+TEST_F(AnalyseInTmux, UsagePageAndDumbTerminalNeedNoSetUp) {
+  const std::string dir = ShellQuote(run.Path().string());
+  const std::string usage = RunShell("cd " + dir + " && TERM=xterm-256color script -q -c './analyse /?' /dev/null");
+  EXPECT_NE(usage.find("Kommandozeilenparameter"), std::string::npos) << usage;
+  EXPECT_EQ(usage.find('\x1b'), std::string::npos) << "escape sequences in the usage page";
+  for (const char* term : {"TERM=dumb", "-u TERM"}) {
+    const std::string out = RunShell("cd " + dir + " && env " + term +
+                                     " script -q -e -c './analyse /T' /dev/null; echo \"rc=$?\"");
+    EXPECT_NE(out.find("kann keine ganze Bildschirmseite zeigen"), std::string::npos) << term << "\n" << out;
+    EXPECT_NE(out.find("rc=1"), std::string::npos) << term << "\n" << out;
+    EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << term;
+  }
+}
+
 TEST_F(AnalyseInTmux, LongListOfKnownArgumentsStarts) {
   TmuxSession t("./analyse $(yes /t | head -n 100000) /T", run.Path());
   ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();

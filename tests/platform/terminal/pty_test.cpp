@@ -23,12 +23,15 @@ class ProbeOnPty : public ::testing::Test {
   // Started as a shell with job control starts a command: in a process group
   // of its own below a session leader, so that a stop really stops it.
   virtual bool UnderJobControl() const { return false; }
+  virtual int Rows() const { return 25; }
+  // What the probe shows once it is up.
+  virtual const char* ReadyText() const { return "Probe bereit"; }
   void SetUp() override {
     int pidPipe[2];
     ASSERT_EQ(pipe(pidPipe), 0);
     winsize ws{};
     ws.ws_col = 80;
-    ws.ws_row = 25;
+    ws.ws_row = static_cast<unsigned short>(Rows());
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
     child_ = fork();
@@ -69,7 +72,7 @@ class ProbeOnPty : public ::testing::Test {
     close(pidPipe[1]);
     ASSERT_EQ(read(pidPipe[0], &probe_, sizeof probe_), static_cast<ssize_t>(sizeof probe_));
     close(pidPipe[0]);
-    ASSERT_TRUE(ReadUntil("Probe bereit")) << output_;
+    ASSERT_TRUE(ReadUntil(ReadyText())) << output_;
   }
   void TearDown() override {
     if (child_ > 0 && !reaped_) {
@@ -237,13 +240,39 @@ TEST_F(ProbeAsAJob, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   const std::size_t start = output_.size();
   ASSERT_EQ(kill(probe_, SIGTSTP), 0);
   ASSERT_TRUE(ReadUntil("\x1b[?1049l", start)) << "terminal not handed back for the stop";
-  EXPECT_TRUE(SameSettings()) << "cooked mode not restored while stopped";
+  // The terminal settings follow right after the bytes.
+  bool cooked = false;
+  for (int i = 0; i < 200 && !(cooked = SameSettings()); ++i) ReadFor(10);
+  EXPECT_TRUE(cooked) << "cooked mode not restored while stopped";
   ASSERT_EQ(kill(probe_, SIGCONT), 0);
   const std::size_t stopped = output_.size();
   ASSERT_TRUE(ReadUntil("\x1b[?1049h", stopped)) << output_.substr(start);
   termios now{};
   ASSERT_EQ(tcgetattr(slave_, &now), 0);
   EXPECT_EQ(now.c_lflag & (ECHO | ICANON), 0u) << "raw mode not taken again";
+  Send("q");
+  ASSERT_TRUE(ReadUntil("\x1b[6n"));
+  Send("\x1b[1;1R");
+  EXPECT_EQ(Wait(), 3);
+}
+
+// A window one row short asks the terminal once to grow to 80×25 (the
+// short dimension only), and shows the notice until it is large enough.
+class ProbeOn80x24 : public ProbeOnPty {
+ protected:
+  int Rows() const override { return 24; }
+  const char* ReadyText() const override { return "Strg+C"; }
+};
+
+TEST_F(ProbeOn80x24, AsksTheWindowToGrowInTheShortDimension) {
+  EXPECT_EQ(output_.find("\x1b[8;25;80t"), output_.rfind("\x1b[8;25;80t")) << "asked more than once";
+  EXPECT_NE(output_.find("\x1b[8;25;80t"), std::string::npos) << output_.substr(0, 200);
+  winsize ws{};
+  ws.ws_col = 120;
+  ws.ws_row = 30;
+  ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &ws), 0);  // the user makes it larger; it is never shrunk back
+  ASSERT_TRUE(ReadUntil("Probe bereit")) << output_;
+  EXPECT_EQ(output_.find("\x1b[8;25;120t"), std::string::npos);
   Send("q");
   ASSERT_TRUE(ReadUntil("\x1b[6n"));
   Send("\x1b[1;1R");

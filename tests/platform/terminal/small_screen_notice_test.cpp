@@ -55,20 +55,28 @@ TEST(SmallScreenNotice, HoldsTheScreenFromExactly80x25) {
   }
 }
 
-TEST(SmallScreenNotice, OneCentredLineWhereItFits) {
+const char* const kWhatToDo = "Bitte das Fenster vergrößern oder mit Strg+C beenden.";
+
+TEST(SmallScreenNotice, TwoCentredLinesWhereTheyFit) {
   const auto lines = Shown(79, 24);
   const std::string text = "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt 79 × 24).";
-  EXPECT_EQ(Joined(lines), text);
-  int row = -1;
+  EXPECT_EQ(Joined(lines), text + " " + kWhatToDo);
+  int first = -1, last = -1;
   for (int r = 0; r < 24; ++r)
-    if (!lines[static_cast<std::size_t>(r)].empty()) row = r;
-  EXPECT_EQ(row, 11);  // the middle row
+    if (!lines[static_cast<std::size_t>(r)].empty()) {
+      if (first < 0) first = r;
+      last = r;
+    }
+  EXPECT_EQ(first, 11);  // the two middle rows
+  EXPECT_EQ(last, 12);
   EXPECT_EQ(lines[11].find('D'), 2u);  // (79 − 75) / 2 columns before it
+  EXPECT_EQ(lines[12].find('B'), 13u);  // (79 − 53) / 2
 }
 
 TEST(SmallScreenNotice, WrapsAtWordsInANarrowWindow) {
   const auto lines = Shown(20, 10);
-  EXPECT_EQ(Joined(lines), "Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt 20 × 10).");
+  EXPECT_EQ(Joined(lines), std::string("Das Fenster ist zu klein: mindestens 80 × 25 Zeichen nötig (jetzt 20 × 10). ") +
+                               kWhatToDo);
   for (const auto& l : lines) EXPECT_EQ(l.find("garbage"), std::string::npos);
 }
 
@@ -81,7 +89,7 @@ TEST(SmallScreenNotice, SizesStayTogether) {
       EXPECT_NE(l.substr(l.size() - 2), "×") << cols << ": " << l;
     }
   }
-  EXPECT_EQ(Shown(70, 20)[10], std::string(30, ' ') + "70 × 20).") << "the second of two lines, centred";
+  EXPECT_EQ(Shown(70, 20)[9], std::string(30, ' ') + "70 × 20).") << "the second line of the first sentence, centred";
 }
 
 }  // namespace

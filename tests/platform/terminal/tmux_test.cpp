@@ -200,6 +200,16 @@ TEST_F(ProbeInTmux, TooSmallWindowGetsANoticeUntilItIsLargeEnough) {
   EXPECT_TRUE(ScreenShows("Taste 0 80")) << Screen();
 }
 
+// The notice says what to do, and Ctrl+C there ends the program as an
+// interrupt does, its terminal given back.
+TEST_F(ProbeInTmux, CtrlCEndsTheProgramFromTheTooSmallNotice) {
+  tmux_->Resize(80, 24);
+  EXPECT_TRUE(ScreenShows("Strg+C beenden")) << Screen();
+  Keys({"C-c"});
+  EXPECT_EQ(ExitStatus(), 128 + SIGINT);
+  ExpectRestored();
+}
+
 // A larger window keeps the 80×25 screen in its top left corner; a click
 // beyond it is on nothing (a list would otherwise page as if its edge were
 // clicked), while a release there still ends a press made on the screen.
