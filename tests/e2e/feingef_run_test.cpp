@@ -1,7 +1,7 @@
 // A whole run of "Feingefühl" as a person takes it: every one of the 144
-// questions answered on the question screen, the run stored, then its report
-// written. The points the run stored are checked against the questionnaire
-// source, and the report must hold a section with text for every sub-area.
+// questions answered on the question screen, then Test / Auswerten on it.
+// The points the run stored are checked against the questionnaire source,
+// and ERGEBNIS.TXT must hold a section with text for every sub-area.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "analyse/evaluation/reports.h"
 #include "analyse/evaluation/result_file.h"
 #include "analyse/persons/records.h"
 #include "analyse/shell/shell.h"
-#include "analyse/testrun/key_stream.h"
 #include "platform/cp437.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_dir.h"
 #include "tools/zordata/questionnaire_source.h"
-#include "ui/screen.h"
 
 namespace zor::shell {
 namespace {
@@ -86,7 +83,18 @@ TEST(FeingefRun, EveryQuestionAnsweredThenEveryAreaReported) {
          head)
         .Type(std::to_string(Choice(n)));
   }
-  s.ExpectText("Der Test ist abgeschlossen.")
+  s.ExpectText("Der Test ist abgeschlossen.").Enter().ExpectRow(25, kStatus);
+  // Its evaluation, shown and not printed.
+  s.Extended(kAltT)
+      .ExpectText(" Auswerten ")
+      .Type("a")
+      .ExpectText("Muster Erika")
+      .Enter()
+      .ExpectText("P E R S Ö N L I C H K E I T S A N A L Y S E")
+      .Esc()
+      .ExpectText("Möchten Sie den Text ausdrucken?")
+      .Type("n")
+      .ExpectText("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.")
       .Enter()
       .ExpectRow(25, kStatus)
       .Extended(kAltP)
@@ -125,18 +133,6 @@ TEST(FeingefRun, EveryQuestionAnsweredThenEveryAreaReported) {
     EXPECT_EQ(run.MaxScore[i], maximum[i]) << letter;
   }
 
-  // The report of the stored run, with the real texts.
-  HeadlessBackend report;
-  testing::RunSession(report, [&] {
-    testrun::MakeKeyStream();
-    ui::InitScreen();
-    evaluation::ResetResultCounters();
-    if (!evaluation::CreateResultFile()) return 1;
-    evaluation::SetReportTitle("Testergebnis");
-    evaluation::WriteReport(4, run, false, "Muster Erika");
-    evaluation::CloseResultFile();
-    return 0;
-  });
   const std::string text = platform::Cp437ToUtf8(TempDir::ReadFile(std::string(evaluation::kResultFileName)), true);
   std::vector<std::string> lines;
   std::istringstream in(text);
