@@ -47,6 +47,8 @@ class Backend {
 
   virtual bool MousePresent() = 0;
   virtual MouseReport Mouse() = 0;
+  // Forgets the button changes not yet read (with the waiting keys).
+  virtual void DropMouseChanges() {}
   // Whether the driver's mouse cursor is shown (int 33h functions 1 and 2).
   virtual void SetMouseCursorVisible(bool visible) = 0;
 

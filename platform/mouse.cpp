@@ -34,6 +34,8 @@ MouseReport MouseDriverState() {
 
 unsigned long MouseDriverCallCount() { return calls; }
 
+void DropMouseChanges() { CurrentBackend().DropMouseChanges(); }
+
 int MouseReset(MouseDriver& m) {
   int buttons = 0;
   m.present = MouseDriverReset(buttons) != 0;

@@ -13,6 +13,9 @@ void MouseDriverHide();                      // function 2
 MouseReport MouseDriverState();              // function 3
 // Number of driver calls made so far (tests check the show/hide discipline).
 unsigned long MouseDriverCallCount();
+// Forgets the button changes the driver has not reported yet; a button they
+// pressed counts as up until it is released. Paired with dropping waiting keys.
+void DropMouseChanges();
 
 struct MouseDriver {
   bool present = false;

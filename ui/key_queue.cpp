@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "ui/internal.h"
 #include "ui/screen.h"
 
@@ -113,7 +114,11 @@ void PushKey(std::uint8_t character, std::uint8_t scanCode) {
   s.keyScans.push_back(static_cast<char>(scanCode == 0 ? 255 : scanCode));
 }
 
-void FlushKeyboard() { platform::FlushKeys(); }
+// What was typed or clicked before is not meant for what comes now.
+void FlushKeyboard() {
+  platform::FlushKeys();
+  platform::DropMouseChanges();
+}
 
 void ClearKeys() {
   Queue& s = Q();

@@ -13,7 +13,8 @@ bool KeyWaiting();
 std::uint8_t GetKey();
 // Appends (character, 0) for an ordinary key or (0, scanCode) for an extended one.
 void PushKey(std::uint8_t character, std::uint8_t scanCode);
-// Drops the keys waiting in the keyboard itself (not the queue).
+// Drops the keys waiting in the keyboard itself (not the queue) and the
+// mouse button changes not yet read.
 void FlushKeyboard();
 // Empties the queue, then FlushKeyboard.
 void ClearKeys();

@@ -194,6 +194,33 @@ void HeadlessBackend::Advance() {
   }
 }
 
+void HeadlessBackend::MouseStepHappens() {
+  Advance();
+  if (steps_.empty() || steps_.front().kind != StepKind::kMouse) return;
+  mouse_.Arrive(steps_.front().mouse, Shown());
+  steps_.pop_front();
+  waited_ = 0;
+}
+
+void HeadlessBackend::DropMouseChanges() {
+  // The mouse steps at the front have happened by now, as waiting keys have.
+  while (!steps_.empty() && steps_.front().kind == StepKind::kMouse) {
+    mouse_.Arrive(steps_.front().mouse, Shown());
+    steps_.pop_front();
+  }
+  mouse_.Drop();
+}
+
+std::uint64_t HeadlessBackend::Shown() {
+  if (ScreenGeneration() == checkedGeneration_) return shown_;
+  checkedGeneration_ = ScreenGeneration();
+  if (Cells() != shownCells_) {
+    shownCells_ = Cells();
+    ++shown_;
+  }
+  return shown_;
+}
+
 bool HeadlessBackend::PollKey(KeyStroke& key) {
   ++polls_;
   Advance();
@@ -208,13 +235,8 @@ bool HeadlessBackend::PollKey(KeyStroke& key) {
 
 MouseReport HeadlessBackend::Mouse() {
   ++polls_;
-  Advance();
-  if (!steps_.empty() && steps_.front().kind == StepKind::kMouse) {
-    mouse_ = steps_.front().mouse;
-    steps_.pop_front();
-    waited_ = 0;
-  }
-  return mouse_;
+  MouseStepHappens();
+  return mouse_.Read(Shown());
 }
 
 void HeadlessBackend::Idle() {

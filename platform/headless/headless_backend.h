@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/button_changes.h"
+#include "platform/screen.h"
 
 namespace zor::platform::headless {
 
@@ -96,6 +98,7 @@ class HeadlessBackend final : public Backend {
   void Idle() override;
   bool MousePresent() override { return mousePresent_; }
   MouseReport Mouse() override;
+  void DropMouseChanges() override;
   void SetMouseCursorVisible(bool visible) override { mouseVisible_ = visible; }
   void Sound(unsigned hz) override;
   void NoSound() override;
@@ -123,8 +126,17 @@ class HeadlessBackend final : public Backend {
   [[noreturn]] void Fail(const std::string& why);
   std::string Describe() const;
 
+  // A mouse step at the front of the script happens when the program reads
+  // the mouse (one step per read) or drops the changes not yet read.
+  void MouseStepHappens();
+  // Which screen the user sees: changes whenever the cells do.
+  std::uint64_t Shown();
+
   std::deque<Step> steps_;
-  MouseReport mouse_;
+  ButtonChanges mouse_;
+  std::uint64_t shown_ = 0;
+  std::uint64_t checkedGeneration_ = 0;
+  CellBuffer shownCells_{};
   bool mousePresent_ = true;
   bool mouseVisible_ = false;
   std::vector<ToneEvent> tones_;

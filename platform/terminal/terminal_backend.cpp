@@ -142,6 +142,7 @@ void TerminalBackend::Present() {
   shownCursor_ = cursor;
   if (frame_.empty()) return;
   WriteOut(frame_);
+  ++framesShown_;
   stillPolls_ = 0;
 }
 
@@ -196,15 +197,7 @@ void TerminalBackend::TakeEvents() {
       if (keys_.size() < kMaxQueuedKeys) keys_.push_back(e.key);
       continue;
     }
-    // Keep every change of the buttons for the polls to see; movements with
-    // the same buttons only move the last entry.
-    if (!mouseQueue_.empty() && mouseQueue_.back().buttons == e.mouse.buttons) {
-      mouseQueue_.back() = e.mouse;
-    } else if (mouseQueue_.empty() && e.mouse.buttons == mouse_.buttons) {
-      mouse_ = e.mouse;
-    } else {
-      mouseQueue_.push_back(e.mouse);
-    }
+    mouse_.Arrive(e.mouse, framesShown_);
   }
 }
 
@@ -217,12 +210,11 @@ bool TerminalBackend::PollKey(KeyStroke& key) {
 }
 
 MouseReport TerminalBackend::Mouse() {
+  // The program asks about the screen it has drawn: show it first, so that a
+  // click made on the screen before does not act on this one.
+  Present();
   Pump(0);
-  if (!mouseQueue_.empty()) {
-    mouse_ = mouseQueue_.front();
-    mouseQueue_.pop_front();
-  }
-  return mouse_;
+  return mouse_.Read(framesShown_);
 }
 
 void TerminalBackend::Idle() {
@@ -232,7 +224,7 @@ void TerminalBackend::Idle() {
   ++stillPolls_;
   const int pending = decoder_.MsUntilResolved(MonotonicMs());
   if (pending >= 0 && (timeout < 0 || pending < timeout)) timeout = pending;
-  if (!keys_.empty() || !mouseQueue_.empty()) timeout = 0;
+  if (!keys_.empty() || mouse_.Pending()) timeout = 0;
   Pump(timeout);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/button_changes.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal_session.h"
@@ -41,6 +42,7 @@ class TerminalBackend final : public Backend {
   void Idle() override;
   bool MousePresent() override { return true; }
   MouseReport Mouse() override;
+  void DropMouseChanges() override { mouse_.Drop(); }
   void SetMouseCursorVisible(bool visible) override { mouseCursorVisible_ = visible; }
   void Sound(unsigned hz) override;
   void NoSound() override;
@@ -70,8 +72,8 @@ class TerminalBackend final : public Backend {
   Renderer renderer_;
   std::string frame_;
   std::deque<KeyStroke> keys_;
-  std::deque<MouseReport> mouseQueue_;  // button changes not yet seen
-  MouseReport mouse_;
+  ButtonChanges mouse_;
+  std::uint64_t framesShown_ = 0;  // screens the user has seen; clicks belong to one
   bool mouseCursorVisible_ = false;
   bool tooSmall_ = false;
   bool sessionStarted_ = false;

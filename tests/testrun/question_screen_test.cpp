@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "analyse/common/settings.h"
 #include "platform/screen.h"
@@ -297,6 +298,63 @@ TEST(AskQuestion, KeysTypedBeforeTheScreenAreDropped) {
   ask.rec = PlainQuestion(1, "Frage.");
   s.Type("3");
   Ready(s, 1).Type("1");
+  ask.Run(s);
+  EXPECT_EQ(ask.result, -1);
+}
+
+// Two questions one after the other, as the run asks them.
+std::vector<int> AskTwo(HeadlessBackend& s) {
+  std::vector<int> results;
+  zor::testing::RunSession(s, [&] {
+    ui::InitScreen();
+    ui::MouseReset();
+    MakeKeyStream();
+    InitAnswerSets();
+    AnswerSetRecord scrambled = FiveAnswers();
+    DescrambleText(scrambled.caption);
+    for (auto& t : scrambled.text) DescrambleText(t);
+    AnswerSets[1] = scrambled;
+    for (int number = 1; number <= 2; ++number) {
+      QuestionRecord q = PlainQuestion(number, "Frage.");
+      DescrambleText(q.textMale);
+      DescrambleText(q.textFemale);
+      ScaleArray scores{}, maxima{};
+      std::int16_t value = 0;
+      results.push_back(AskQuestion(q, true, scores, maxima, value, -1));
+    }
+    return 0;
+  });
+  return results;
+}
+
+TEST(AskQuestion, AClickActsOnlyOnTheQuestionItWasMadeOn) {
+  const auto flashed = [](HeadlessBackend& s) -> HeadlessBackend& {
+    return s.Expect([] { return platform::ReadCell(2, 10).attr == (7 ^ 127); }, "answer 1 flashed");
+  };
+  struct Case {
+    const char* what;
+    std::function<void(HeadlessBackend&)> script;
+  } cases[] = {
+      {"a double click", [](HeadlessBackend& s) { Ready(s, 1).Click(3, 10).Click(3, 10); }},
+      {"a click during the feedback",
+       [&](HeadlessBackend& s) { flashed(Ready(s, 1).Press(3, 10)).Release().Click(3, 12); }},
+      {"a press during the feedback, released later",
+       [&](HeadlessBackend& s) { flashed(Ready(s, 1).Press(3, 10)).Release().Press(3, 12); }},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend s;
+    c.script(s);
+    Ready(s, 2).Type("3");
+    EXPECT_EQ(AskTwo(s), (std::vector<int>{-1, -3})) << c.what;
+  }
+}
+
+TEST(AskQuestion, AClickBeforeTheScreenDoesNotAnswerIt) {
+  HeadlessBackend s;
+  Ask ask;
+  ask.rec = PlainQuestion(1, "Frage.");
+  s.Click(3, 12);
+  Ready(s, 1).Click(3, 10);
   ask.Run(s);
   EXPECT_EQ(ask.result, -1);
 }
