@@ -109,6 +109,7 @@ void StoreHeld(const ResultRecord& rec) {
 // question being changed: its old answer must stay in the file until the new one.)
 void StoreConditionShowing(const RunState& run) {
   if (!HasConditionScale(run.current) || run.pendingChange != 0) return;
+  if (RunStorePosition() == persons::kNewRun) return;  // nothing stored yet, nothing to keep
   ResultRecord shown = *run.rec;
   if (!DrawConditionScale(run.current, shown.Score)) return;
   StoreHeld(shown);
@@ -244,9 +245,10 @@ void RunTest(const persons::PersonRecord& person, ResultRecord& rec) {
   LoadAnswerSets(run.test->code);
   if (!run.file.Open(run.test->code)) QuestionFileError(run);
 
-  // From here on the run is kept in RESULTS.DAT as an interruption would leave it.
+  // From its first answer on the run is kept in RESULTS.DAT as an interruption
+  // would leave it; before that a hang-up leaves nothing, as Esc in the test
+  // choice does, so no empty open run blocks the person's other tests.
   ArmRunGuard(true);
-  if (RunStorePosition() == persons::kNewRun) StoreHeld(rec);
 
   for (;;) {
     if (run.returnPosition >= 0 && run.readNext) {

@@ -252,19 +252,18 @@ TEST_F(TestRunTest, EveryAnswerIsStoredAtOnceNewRunFirstThenInPlace) {
   TempDir::WriteFile("RESULTS.DAT", persons::WriteResultRecord(older));
   HeadlessBackend s;
   StartNewRun(s);
-  s.ExpectText("Es folgen 3 Fragen").Do([] {
-    // Stored before the first answer, in front of the older run.
+  s.ExpectText("Es folgen 3 Fragen").Enter();
+  Ready(s, 1).Do([] {
+    // Nothing of the new run before its first answer.
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].PersonId, 2);
+  }).Type("2");
+  Ready(s, 2).Do([] {
+    // Inserted with its first answer, in front of the older run.
     const auto runs = Runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].PersonId, 1);
-    EXPECT_EQ(runs[0].Answers[0], 'X');
-    EXPECT_EQ(runs[1].PersonId, 2);
-    EXPECT_EQ(runs[1].TestNo, 2);
-  }).Enter();
-  Ready(s, 1).Type("2");
-  Ready(s, 2).Do([] {
-    const auto runs = Runs();
-    ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(static_cast<std::uint8_t>(runs[0].Answers[0]), persons::AnswerByte(3));
     EXPECT_EQ(runs[0].MaxScore[0], 4);
     EXPECT_EQ(runs[1].PersonId, 2);
@@ -275,6 +274,39 @@ TEST_F(TestRunTest, EveryAnswerIsStoredAtOnceNewRunFirstThenInPlace) {
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].PersonId, 2);
   EXPECT_EQ(runs[1].TestNo, 2);
+}
+
+TEST_F(TestRunTest, AHangUpBeforeTheFirstAnswerWritesNothing) {
+  testing::WriteTestFiles(testing::SmallTest(3));
+  WritePersons({Person()});
+  const std::function<void(HeadlessBackend&)> endings[] = {
+      [](HeadlessBackend& s) { s.ExpectText("Es folgen 3 Fragen").Stop(); },
+      [](HeadlessBackend& s) {
+        s.ExpectText("Es folgen 3 Fragen").Enter();
+        Ready(s, 1).Stop();
+      },
+      [](HeadlessBackend& s) {
+        s.ExpectText("Es folgen 3 Fragen").Enter();
+        Ready(s, 1).Type("s");
+        s.ExpectText("Statistik über Testfortschritt").Stop();
+      },
+  };
+  for (const auto& end : endings) {
+    HeadlessBackend s;
+    StartNewRun(s);
+    end(s);
+    EXPECT_EQ(StartTestCommand(s), HeadlessBackend::kStopped);
+    EXPECT_TRUE(Runs().empty());
+  }
+  // So the person is not held to an empty run: the next command starts afresh.
+  HeadlessBackend s;
+  StartNewRun(s);
+  s.ExpectText("Es folgen 3 Fragen").Enter();
+  Ready(s, 1).Type("1");
+  Ready(s, 2).Stop();
+  StartTestCommand(s);
+  ASSERT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(static_cast<std::uint8_t>(Runs()[0].Answers[0]), persons::AnswerByte(4));
 }
 
 TEST_F(TestRunTest, ChangingAnEarlierAnswer) {
