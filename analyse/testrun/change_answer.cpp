@@ -5,6 +5,7 @@
 
 #include "analyse/common/help_contexts.h"
 #include "analyse/common/log.h"
+#include "analyse/testrun/question_screen.h"
 #include "platform/cp437.h"
 #include "ui/frames.h"
 #include "ui/help.h"
@@ -95,7 +96,11 @@ void ChangeEarlierAnswer(RunState& run) {
           const auto old = static_cast<std::uint8_t>(rec.Answers[static_cast<std::size_t>(number - 1)]);
           run.readNext = false;
           run.previous = static_cast<std::int16_t>(old - persons::kAnswerBase);
-          if (persons::IsAnswered(old)) run.pendingChange = number;
+          if (persons::IsAnswered(old)) {
+            run.pendingChange = number;
+            // The new answer replaces this one in the points as well.
+            if (run.previous >= 0) TakeBackAnswer(run.current, run.previous, rec.Score, rec.MaxScore);
+          }
           rec.Answers[static_cast<std::size_t>(number - 1)] = static_cast<char>(persons::kNotAnswered);
         } else {
           // The search ran to the end of the file; back to the current

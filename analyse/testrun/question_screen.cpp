@@ -129,6 +129,21 @@ int PollAction(bool changeMode, int count, const AnswerSetRecord& set) {
   return action;
 }
 
+// Adds (sign +1) or takes out (−1) an answer's points on every scale the
+// question counts on: the set's maximum, and the value or, on a negative
+// weight, the maximum less the value.
+void CountAnswer(const QuestionRecord& rec, std::int16_t maximum, std::int16_t v, int sign, ScaleArray& scores,
+                 ScaleArray& maxima) {
+  for (int letter = 0; letter < kScales; ++letter) {
+    const std::int8_t weight = rec.Weight[static_cast<std::size_t>(letter)];
+    if (weight == 0) continue;
+    auto& max = maxima[static_cast<std::size_t>(letter)];
+    auto& score = scores[static_cast<std::size_t>(letter)];
+    max = static_cast<std::int16_t>(max + sign * maximum);
+    score = static_cast<std::int16_t>(score + sign * (weight > 0 ? v : maximum - v));
+  }
+}
+
 }  // namespace
 
 void FlashArea(int row, int first, int last) {
@@ -222,16 +237,16 @@ int AskQuestion(const QuestionRecord& rec, bool male, ScaleArray& scores, ScaleA
     const auto k = static_cast<std::size_t>(-action - 1);
     const std::int16_t v = set.value[k];
     answerValue = v;
-    for (int letter = 0; letter < kScales; ++letter) {
-      const std::int8_t weight = rec.Weight[static_cast<std::size_t>(letter)];
-      if (weight == 0) continue;
-      auto& max = maxima[static_cast<std::size_t>(letter)];
-      auto& score = scores[static_cast<std::size_t>(letter)];
-      max = static_cast<std::int16_t>(max + set.maximum);
-      score = static_cast<std::int16_t>(weight > 0 ? score + v : score + set.maximum - v);
-    }
+    CountAnswer(rec, set.maximum, v, +1, scores, maxima);
   }
   return action;
+}
+
+void TakeBackAnswer(const QuestionRecord& rec, std::int16_t value, ScaleArray& scores, ScaleArray& maxima) {
+  if (!rec.IsQuestion() || HasConditionScale(rec)) return;
+  const AnswerSetRecord* set = FindAnswerSet(rec.AnswerSetId);
+  if (set == nullptr) return;
+  CountAnswer(rec, set->maximum, value, -1, scores, maxima);
 }
 
 }  // namespace zor::testrun

@@ -26,6 +26,12 @@ inline constexpr int kAskHelp = 4;
 int AskQuestion(const QuestionRecord& rec, bool male, ScaleArray& scores, ScaleArray& maxima,
                 std::int16_t& answerValue, std::int16_t previous);
 
+// Takes the points that an earlier answer of this value to rec brought out of
+// the run again, with the question's weights as they were counted, so that a
+// changed answer replaces the first one. A question with a condition stores 0
+// both when answered 0 and when skipped: nothing is taken out for it.
+void TakeBackAnswer(const QuestionRecord& rec, std::int16_t value, ScaleArray& scores, ScaleArray& maxima);
+
 // Inverts the colours of a row's cells from column first to last, then the
 // three feedback tones (or their silence) and the pause: 250 ms in all.
 void FlashArea(int row, int first, int last);

@@ -359,6 +359,31 @@ TEST(AskQuestion, AClickBeforeTheScreenDoesNotAnswerIt) {
   EXPECT_EQ(ask.result, -1);
 }
 
+TEST(TakeBackAnswer, TakesOutWhatTheAnswerAddedButNothingOfAConditionQuestion) {
+  InitAnswerSets();
+  AnswerSets[1] = FiveAnswers();
+  QuestionRecord rec = PlainQuestion(4, "Frage.", "A-BC");
+  ScaleArray scores{};
+  scores[0] = 10;
+  scores[1] = 10;
+  scores[2] = 10;
+  ScaleArray maxima{};
+  maxima.fill(20);
+  TakeBackAnswer(rec, 1, scores, maxima);  // maximum 4: A lost 1, B (reversed) 3, C 1
+  EXPECT_EQ(scores[0], 9);
+  EXPECT_EQ(scores[1], 7);
+  EXPECT_EQ(scores[2], 9);
+  EXPECT_EQ(scores[3], 0);
+  EXPECT_EQ(maxima[0], 16);
+  EXPECT_EQ(maxima[1], 16);
+  EXPECT_EQ(maxima[3], 20);
+
+  rec.ConditionScale = 'D';
+  const ScaleArray before = scores;
+  TakeBackAnswer(rec, 1, scores, maxima);
+  EXPECT_EQ(scores, before);
+}
+
 TEST(AskQuestion, AQuestionWithoutItsAnswerSetIsNotShown) {
   HeadlessBackend s;
   Ask ask;

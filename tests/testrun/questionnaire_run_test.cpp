@@ -309,8 +309,15 @@ TEST_F(TestRunTest, AHangUpBeforeTheFirstAnswerWritesNothing) {
   EXPECT_EQ(static_cast<std::uint8_t>(Runs()[0].Answers[0]), persons::AnswerByte(4));
 }
 
+// Ten questions; question 3 counts reversed on A and straight on B.
+zordata::TestSource TenWithAReversedThird() {
+  zordata::TestSource test = testing::SmallTest(10);
+  test.records[3] = testing::PlainQuestion(3, "Frage Nummer 3 des Probetests.", "-AB");
+  return test;
+}
+
 TEST_F(TestRunTest, ChangingAnEarlierAnswer) {
-  testing::WriteTestFiles(testing::SmallTest(10));
+  testing::WriteTestFiles(TenWithAReversedThird());
   WritePersons({Person()});
   HeadlessBackend s;
   StartNewRun(s);
@@ -334,16 +341,28 @@ TEST_F(TestRunTest, ChangingAnEarlierAnswer) {
   Ready(s, 10).ExpectText("STATISTIK").Type("1");
   s.ExpectText("Der Test ist abgeschlossen.").Enter();
   StartTestCommand(s);
+  const auto changed = Runs();
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(static_cast<std::uint8_t>(changed[0].Answers[2]), persons::AnswerByte(4));
 
-  const auto runs = Runs();
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(static_cast<std::uint8_t>(runs[0].Answers[2]), persons::AnswerByte(4));
-  // Both answers of question 3 count: eleven answers of maximum 4.
-  EXPECT_EQ(runs[0].MaxScore[0], 11 * 4);
-  int expected = 0;
-  for (int q = 1; q <= 9; ++q) expected += 4 - (AnswerOf(q) - 1);
-  expected += 4 + 4;  // the new answer to 3, and question 10
-  EXPECT_EQ(runs[0].Score[0], expected);
+  // The new answer replaces the first: the points are those of a run that
+  // gave it from the start.
+  std::filesystem::remove("RESULTS.DAT");
+  HeadlessBackend direct;
+  StartNewRun(direct);
+  AnswerRange(direct, {{1, 10}}, 1, 2);
+  Ready(direct, 3).Type("1");
+  AnswerRange(direct, {}, 4, 9);
+  Ready(direct, 10).Type("1");
+  direct.ExpectText("Der Test ist abgeschlossen.").Enter();
+  StartTestCommand(direct);
+  const auto straight = Runs();
+  ASSERT_EQ(straight.size(), 1u);
+  EXPECT_EQ(changed[0].Score, straight[0].Score);
+  EXPECT_EQ(changed[0].MaxScore, straight[0].MaxScore);
+  EXPECT_EQ(changed[0].MaxScore[0], 10 * 4);
+  EXPECT_EQ(changed[0].MaxScore[1], 4);
+  EXPECT_EQ(changed[0].Score[1], 4);
 }
 
 TEST_F(TestRunTest, ChangeOnTheFirstQuestionEscapeAndAMissingNumber) {

@@ -80,6 +80,15 @@ TEST(Content, AnalyseHelpDescribesTheFormAsItBehaves) {
   EXPECT_EQ(TopicText(topics, 11).find("stets"), std::string::npos) << TopicText(topics, 11);
 }
 
+// A changed answer replaces the first one in the points, and the help says so.
+TEST(Content, AnalyseHelpSaysAChangedAnswerReplacesTheFirst) {
+  TempDir dir;
+  const std::vector<HelpTopic> topics = CompiledTopics("zor_help.yaml", "ZOR_HELP");
+  const std::string text = TopicText(topics, 1100);
+  EXPECT_NE(text.find("ersetzt die erste"), std::string::npos) << text;
+  EXPECT_EQ(text.find("zus"), std::string::npos) << text;
+}
+
 // Any cut or damaged copy of the shipped files is read without a crash.
 TEST(Content, DecodersSurviveDamagedCopies) {
   TempDir dir;
