@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "platform/cp437.h"
 
 namespace zor::platform {
 
@@ -23,6 +26,14 @@ class LineConsole {
   virtual void Sound(unsigned hz) = 0;
   virtual void NoSound() = 0;
   virtual void Delay(unsigned ms) = 0;
+  // A command-line argument, in the character set the terminal speaks, as CP437.
+  virtual std::string ArgumentText(std::string_view bytes) const { return Utf8ToCp437(bytes); }
+  // Whether the tones reach the user's ears: false where there is no speaker
+  // and no sound card, or where the session comes from afar (the tone would
+  // sound at the machine, not at the user). Known after the first tone.
+  virtual bool ToneHeard() { return true; }
+  // The terminal bell, where the prompt is written.
+  virtual void RingBell() {}
 };
 
 }  // namespace zor::platform

@@ -6,7 +6,7 @@ set -eu
 packages="cmake ninja-build g++ pkg-config make libyaml-cpp-dev libasound2-dev libncurses-dev console-setup-linux"
 if [ "${1:-test}" != run ]; then
   packages="$packages clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
- dpkg-dev groff-base man-db"
+ dpkg-dev groff-base man-db locales"
 fi
 missing=""
 for p in $packages; do

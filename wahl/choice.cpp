@@ -11,10 +11,22 @@ constexpr unsigned kAcceptMs = 100;
 constexpr unsigned kRejectHz = 200;
 constexpr unsigned kRejectMs = 500;
 
+// The low tone is a rejected key's only answer; where it cannot be heard the
+// terminal bell stands in for it.
+void RejectKey(platform::LineConsole& console) {
+  console.Sound(kRejectHz);
+  const bool rang = !console.ToneHeard();
+  if (rang) console.RingBell();
+  console.Delay(kRejectMs);
+  console.NoSound();
+  // A sound card that turned out to be missing only while the tone ran.
+  if (!rang && !console.ToneHeard()) console.RingBell();
+}
+
 }  // namespace
 
-std::string ChoiceKeysFromArgument(std::string_view utf8) {
-  std::string keys = platform::Utf8ToCp437(utf8);
+std::string ChoiceKeysFromArgument(std::string_view argument, const platform::LineConsole& console) {
+  std::string keys = console.ArgumentText(argument);
   if (keys.size() > kMaxChoiceKeys) keys.resize(kMaxChoiceKeys);
   return keys;
 }
@@ -63,15 +75,13 @@ int AskChoice(std::string_view choiceKeys, platform::LineConsole& console) {
       console.NoSound();
       return position;
     }
-    console.Sound(kRejectHz);
-    console.Delay(kRejectMs);
-    console.NoSound();
+    RejectKey(console);
   }
 }
 
 int WahlMain(int argc, char** argv, platform::LineConsole& console) {
   if (argc < 2 || argv[1] == nullptr || argv[1][0] == '\0') return 0;
-  return AskChoice(ChoiceKeysFromArgument(argv[1]), console);
+  return AskChoice(ChoiceKeysFromArgument(argv[1], console), console);
 }
 
 }  // namespace zor::wahl

@@ -13,8 +13,9 @@ namespace zor::wahl {
 
 inline constexpr std::size_t kMaxChoiceKeys = 9;
 
-// The first command-line parameter (UTF-8) as CP437, cut to nine characters.
-std::string ChoiceKeysFromArgument(std::string_view utf8);
+// The first command-line parameter (in the console's character set) as CP437,
+// cut to nine characters.
+std::string ChoiceKeysFromArgument(std::string_view argument, const platform::LineConsole& console);
 // Only a–z become capitals; umlauts, digits and the rest stay as they are.
 std::uint8_t UpperChoiceChar(std::uint8_t ch);
 // "Ihre Wahl (J/N)? " for the keys "jn" (CP437).

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -82,8 +83,10 @@ struct TerminalLineConsole::Input {
   }
 };
 
-TerminalLineConsole::TerminalLineConsole(int inFd, int outFd) : outFd_(outFd), input_(std::make_unique<Input>()) {
+TerminalLineConsole::TerminalLineConsole(int inFd, int outFd)
+    : outFd_(outFd), charset_(TerminalCharset::FromLocale(AcsCaps{})), input_(std::make_unique<Input>()) {
   input_->fd = inFd;
+  input_->decoder.SetCharset(&charset_);
   input_->isTerminal = isatty(inFd) != 0;
 }
 
@@ -105,7 +108,21 @@ void TerminalLineConsole::WriteAll(std::string_view bytes) {
   }
 }
 
-void TerminalLineConsole::WriteText(std::string_view cp437) { WriteAll(Cp437ToUtf8(cp437)); }
+void TerminalLineConsole::WriteText(std::string_view cp437) { WriteAll(charset_.ToTerminal(cp437)); }
+
+bool TerminalLineConsole::ToneHeard() {
+  // Over SSH the loudspeaker is at the far end of the connection.
+  for (const char* name : {"SSH_CONNECTION", "SSH_CLIENT", "SSH_TTY"}) {
+    const char* value = getenv(name);
+    if (value != nullptr && *value != '\0') return false;
+  }
+  return tone::CurrentToneDevice() != tone::ToneDevice::kSilent;
+}
+
+void TerminalLineConsole::RingBell() {
+  // Into a pipe a bell would only be a stray byte in what the script reads.
+  if (isatty(outFd_) != 0) WriteAll("\a");
+}
 void TerminalLineConsole::EndLine() { WriteAll("\r\n"); }
 void TerminalLineConsole::Sound(unsigned hz) { tone::ToneStart(hz); }
 void TerminalLineConsole::NoSound() { tone::ToneStop(); }

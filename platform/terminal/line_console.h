@@ -1,12 +1,14 @@
 // The line console on the terminal: keys from standard input (a terminal in
 // raw mode without echo, or whatever a script pipes in), text to standard
-// output as UTF-8 in the ordinary scrolling text, tones to the loudspeaker.
+// output in the ordinary scrolling text, in the character set of the locale
+// (UTF-8 or a single-byte set), tones to the loudspeaker.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "platform/line_console.h"
+#include "platform/terminal/charset.h"
 
 namespace zor::platform::terminal {
 
@@ -24,12 +26,16 @@ class TerminalLineConsole final : public LineConsole {
   void Sound(unsigned hz) override;
   void NoSound() override;
   void Delay(unsigned ms) override;
+  std::string ArgumentText(std::string_view bytes) const override { return charset_.FromTerminal(bytes); }
+  bool ToneHeard() override;
+  void RingBell() override;
 
  private:
   struct Input;
   void WriteAll(std::string_view bytes);
 
   int outFd_;
+  TerminalCharset charset_;  // of the locale: keys, prompt and argument
   std::unique_ptr<Input> input_;
 };
 

@@ -305,6 +305,13 @@ void ToneStopFromSignal() {
   if (fd >= 0) WriteSpeaker(fd, 0);
 }
 
+ToneDevice CurrentToneDevice() {
+  State& s = TheState();
+  std::lock_guard lock(s.mutex);
+  if (s.device == ToneDevice::kAlsa && s.alsa->Failed()) s.device = ToneDevice::kSilent;
+  return s.device;
+}
+
 namespace testing {
 
 void UseDevices(const std::string& speakerPath, const std::string& alsaName) {
@@ -318,12 +325,7 @@ void UseDevices(const std::string& speakerPath, const std::string& alsaName) {
   s.device = ToneDevice::kUnknown;
 }
 
-ToneDevice CurrentDevice() {
-  State& s = TheState();
-  std::lock_guard lock(s.mutex);
-  if (s.device == ToneDevice::kAlsa && s.alsa->Failed()) s.device = ToneDevice::kSilent;
-  return s.device;
-}
+ToneDevice CurrentDevice() { return CurrentToneDevice(); }
 
 std::uint64_t AlsaFramesWritten() { return TheState().alsa->framesWritten(); }
 unsigned AlsaPlayingHz() { return TheState().alsa->playingHz(); }

@@ -37,6 +37,9 @@ std::vector<std::int16_t> SquareWave(unsigned hz, unsigned sampleRate, std::size
 // Where tones go. Known only after the first ToneStart that needed it.
 enum class ToneDevice { kUnknown, kSpeaker, kAlsa, kSilent };
 
+// Where the tones go now (kSilent once a sound card turned out to fail).
+ToneDevice CurrentToneDevice();
+
 namespace testing {
 // Redirects the output before the first tone: speakerPath replaces the
 // PC-speaker device path (empty: none), alsaName the ALSA device ("null" plays

@@ -31,6 +31,9 @@ class ScriptedConsole : public zor::platform::LineConsole {
   void Sound(unsigned hz) override { log_.push_back("sound " + std::to_string(hz)); }
   void NoSound() override { log_.push_back("nosound"); }
   void Delay(unsigned ms) override { log_.push_back("delay " + std::to_string(ms)); }
+  bool ToneHeard() override { return toneHeard_; }
+  void RingBell() override { log_.push_back("bell"); }
+  void SetToneHeard(bool heard) { toneHeard_ = heard; }
 
   const std::vector<std::string>& Log() const { return log_; }
   std::size_t KeysLeft() const { return keys_.size(); }
@@ -40,6 +43,7 @@ class ScriptedConsole : public zor::platform::LineConsole {
   std::deque<char> keys_;
   std::vector<std::string> log_;
   int reads_ = 0;
+  bool toneHeard_ = true;
 };
 
 const std::vector<std::string> kLow = {"sound 200", "delay 500", "nosound"};
@@ -137,8 +141,20 @@ TEST(Wahl, OnlyTheFirstParameterCounts) {
 }
 
 TEST(Wahl, ArgumentIsCutToNineCharactersNotBytes) {
-  EXPECT_EQ(zor::wahl::ChoiceKeysFromArgument("äöüÄÖÜßab12"), "äöüÄÖÜßab"_cp);
-  EXPECT_EQ(zor::wahl::ChoiceKeysFromArgument("1ä"), "1ä"_cp);
+  const ScriptedConsole console("");  // a UTF-8 terminal
+  EXPECT_EQ(zor::wahl::ChoiceKeysFromArgument("äöüÄÖÜßab12", console), "äöüÄÖÜßab"_cp);
+  EXPECT_EQ(zor::wahl::ChoiceKeysFromArgument("1ä", console), "1ä"_cp);
+}
+
+// The low tone is the only answer to a wrong key: where it cannot be heard,
+// the terminal bell rings instead, once per wrong key, and a right key stays
+// without one.
+TEST(Wahl, ARejectedKeyRingsTheBellWhereNoToneIsHeard) {
+  ScriptedConsole console("dxb");
+  console.SetToneHeard(false);
+  EXPECT_EQ(RunWahl("abc", console), 2);
+  const std::vector<std::string> lowWithBell = {"sound 200", "bell", "delay 500", "nosound"};
+  EXPECT_EQ(console.Log(), Concat({{"text:Ihre Wahl (A/B/C)? "}, lowWithBell, lowWithBell, {"text:B", "CRLF"}, kHigh}));
 }
 
 TEST(Wahl, OnlyAsciiLettersAreUpperCased) {
