@@ -91,6 +91,8 @@ TEST(SexContent, HasItsQuestionsInOrderUnderTopics) {
       << "the first topic says the test is meant for adults";
   EXPECT_GE(headings, 4);
   for (const auto& set : test.answerSets) {
+    // row 8 of the question screen: " Antwort: " from column 2, the frame at 80
+    EXPECT_LE(set.caption.size(), 68u) << "the caption of set " << set.id << " runs into the frame";
     EXPECT_EQ(set.maximum, 4) << set.id;
     for (int i = 0; i < set.count; ++i) EXPECT_EQ(set.value[static_cast<std::size_t>(i)], 4 - i) << set.id;
   }
