@@ -1,4 +1,4 @@
-// A whole evaluation on the headless backend: an EXTINT run that the test
+// A whole evaluation on the headless backend: a run of a test that the test
 // run completed, then Test / Auswerten on it, and the ERGEBNIS.TXT it leaves.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
 
 std::string Cp(const std::string& utf8) { return platform::Utf8ToCp437(utf8); }
 
-// The first question under each heading of the compiled EXTINT.F, with the
+// The first question under each heading of a compiled question file, with the
 // number of questions the heading announces.
 std::map<int, int> Headings(const std::string& questionFile) {
   std::map<int, int> out;
@@ -65,23 +65,50 @@ std::vector<std::string> SplitCrLf(const std::string& bytes, bool& allCrLf) {
   return lines;
 }
 
-TEST(AnalyseEvaluation, AFinishedExtintRunEvaluatedIntoPagesOf45Lines) {
+// One test taken as a person takes it: who, which test, and what its report
+// must hold.
+struct WholeRun {
+  const char* code;
+  const char* choiceKey;  // its item's letter in the test choice menu
+  int questions;
+  bool male;
+  const char* title;
+  std::vector<const char*> areas;  // the sub-areas in report order
+  const char* summary;
+};
+
+const WholeRun kWholeRuns[] = {
+    {"EXTINT", "e", 191, true, "Testergebnis im Bereich Extraversion/Introversion",
+     {"Aktivität", "Soziabilität", "Risikobereitschaft", "Impulsivität", "Ausdrucksfähigkeit", "Reflexionsfähigkeit",
+      "Verantwortlichkeit"},
+     "Zusammenfassung im Test Extraversion/Introversion:"},
+    {"POLITIK", "p", 155, false, "Testergebnis im Bereich Politik und Gesellschaft",
+     {"Großzügigkeit", "Sozialismus", "Rassismus", "Religionismus", "Reaktionismus", "Liberalismus", "Pazifismus"},
+     "Zusammenfassung im Test Politik:"},
+};
+
+class AnalyseEvaluation : public ::testing::TestWithParam<WholeRun> {};
+
+TEST_P(AnalyseEvaluation, AFinishedRunEvaluatedIntoPagesOf45Lines) {
+  const WholeRun& run = GetParam();
+  const std::string code = run.code;
   TempDir dir;
   const std::filesystem::path data = ZOR_RUN_DIR;
-  for (const char* f : {"EXTINT.F", "EXTINT.A", "EXTINT.I", "EXTINT.W"}) {
+  for (const char* ext : {".F", ".A", ".I", ".W"}) {
+    const std::string f = code + ext;
     ASSERT_TRUE(std::filesystem::exists(data / f)) << f << " is not in " << ZOR_RUN_DIR;
     std::filesystem::copy_file(data / f, f);
   }
   persons::PersonRecord person;
-  person.Name = "Berger";
-  person.Vorname = "Klaus";
+  person.Name = run.male ? "Berger" : "Muster";
+  person.Vorname = run.male ? "Klaus" : "Erika";
   person.BirthDay = 2;
   person.BirthMonth = 7;
   person.BirthYear = 1961;
-  person.Male = true;
+  person.Male = run.male;
   person.PersonId = 1;
   TempDir::WriteFile("PROBAND.DAT", persons::WritePersonRecord(person));
-  const std::map<int, int> headings = Headings(TempDir::ReadFile("EXTINT.F"));
+  const std::map<int, int> headings = Headings(TempDir::ReadFile(code + ".F"));
 
   HeadlessBackend s;
   s.ExpectText(kAboutTitle).Enter().ExpectRow(25, kStatus);
@@ -89,9 +116,8 @@ TEST(AnalyseEvaluation, AFinishedExtintRunEvaluatedIntoPagesOf45Lines) {
   s.Extended(kAltT).ExpectText(" Durchführen ").Type("d").ExpectText("Verzeichnete Testpersonen").Enter();
   s.ExpectText("Wollen Sie vor Testbeginn den Text").Type("n");
   s.ExpectText("Möchten Sie den Test durch ein Paßwort schützen?").Type("n");
-  s.ExpectText("Es steht kein abgebrochener Test zur Wiederaufnahme bereit.").Enter();
-  s.ExpectText("Extraversion/Introversion").Enter();
-  for (int q = 1; q <= 191; ++q) {
+  s.ExpectText("Es steht kein abgebrochener Test zur Wiederaufnahme bereit.").Type(run.choiceKey);
+  for (int q = 1; q <= run.questions; ++q) {
     if (auto h = headings.find(q); h != headings.end()) {
       s.ExpectText("Es folgen " + std::to_string(h->second) + " Fragen zu folgendem Themengebiet:").Enter();
     }
@@ -102,7 +128,7 @@ TEST(AnalyseEvaluation, AFinishedExtintRunEvaluatedIntoPagesOf45Lines) {
   s.Extended(kAltT)
       .ExpectText(" Auswerten ")
       .Type("a")
-      .ExpectText("Berger Klaus")
+      .ExpectText(run.male ? "Berger Klaus" : "Muster Erika")
       .Enter()
       .ExpectText("Mit <ESC> oder <ENTER> Darstellung beenden. Danach kann der")
       .ExpectText("P E R S Ö N L I C H K E I T S A N A L Y S E")
@@ -130,7 +156,7 @@ TEST(AnalyseEvaluation, AFinishedExtintRunEvaluatedIntoPagesOf45Lines) {
   EXPECT_EQ(lines[10], "\x01         AUSWERTUNG DER");
   EXPECT_EQ(lines[13], Cp("\x01     PERSÖNLICHKEITSANALYSE"));
   EXPECT_EQ(lines[24].substr(0, 1), "\x02");
-  EXPECT_NE(lines[24].find("Herrn Berger Klaus,"), std::string::npos);
+  EXPECT_NE(lines[24].find(run.male ? "Herrn Berger Klaus," : "Frau Muster Erika,"), std::string::npos);
   EXPECT_NE(lines[26].find("geboren am: 02 Juli 1961"), std::string::npos);
   EXPECT_NE(lines[31].find("Testende:   "), std::string::npos);
   for (int i = 32; i < 45; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)], "") << i;
@@ -138,7 +164,7 @@ TEST(AnalyseEvaluation, AFinishedExtintRunEvaluatedIntoPagesOf45Lines) {
   // Pages: 45 counted lines on the first, 44 on every later one, then the
   // rule (after two empty lines, counted as one) and the footer with the
   // page number and a form feed.
-  const std::string title = "Testergebnis im Bereich Extraversion/Introversion";
+  const std::string title = Cp(run.title);
   const std::string rule(65, '\xC4');
   std::size_t at = 0;
   int page = 1;
@@ -161,13 +187,24 @@ TEST(AnalyseEvaluation, AFinishedExtintRunEvaluatedIntoPagesOf45Lines) {
     ++page;
   }
   EXPECT_GE(page, 4);
-  for (const char* name : {"Aktivität", "Soziabilität", "Risikobereitschaft", "Impulsivität", "Ausdrucksfähigkeit",
-                           "Reflexionsfähigkeit", "Verantwortlichkeit"}) {
-    EXPECT_NE(body.find(Cp(std::string("Ergebnis im Teilbereich \"") + name + "\":")), std::string::npos) << name;
+  std::vector<std::string> bodyLines;
+  for (std::size_t from = 0, end; (end = body.find('\n', from)) != std::string::npos; from = end + 1)
+    bodyLines.push_back(body.substr(from, end - from));
+  for (const char* name : run.areas) {
+    const std::string header = Cp(std::string("Ergebnis im Teilbereich \"") + name + "\":");
+    std::size_t at = 0;
+    while (at < bodyLines.size() && bodyLines[at] != header) ++at;
+    ASSERT_LT(at + 7, bodyLines.size()) << "no section " << name;
+    // header, rule, empty line, the two point lines, an empty line; then text
+    EXPECT_GT(bodyLines[at + 6].size(), 40u) << name << ": " << bodyLines[at + 6];
+    EXPECT_GT(bodyLines[at + 7].size(), 20u) << name << ": " << bodyLines[at + 7];
     EXPECT_NE(body.find("\nTeilbereich " + Cp(name)), std::string::npos) << name;  // its summary block
   }
-  EXPECT_NE(body.find("Zusammenfassung im Test Extraversion/Introversion:"), std::string::npos);
+  EXPECT_NE(body.find(run.summary), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tests, AnalyseEvaluation, ::testing::ValuesIn(kWholeRuns),
+                         [](const ::testing::TestParamInfo<WholeRun>& info) { return std::string(info.param.code); });
 
 }  // namespace
 }  // namespace zor::shell
