@@ -57,10 +57,12 @@ class Backend {
   virtual void Delay(unsigned ms) = 0;
   virtual DateTime Now() = 0;
 
-  // Graphics mode of the chart; later. Text mode is the default.
+  // Graphics mode (platform/graphics.h); text mode is the default. While it
+  // is on, Present() shows the framebuffer, or its text view where pixels
+  // cannot be shown, and Mouse() reports framebuffer pixels. Leaving shows
+  // the text screen again as it is. False: no graphics output at all.
   virtual bool EnterGraphicsMode() { return false; }
   virtual void LeaveGraphicsMode() {}
-  virtual void PresentGraphics() {}
 
   // Puts the terminal back as it was (idempotent), then writes the last words
   // (CP437 text, CR LF or LF line ends) on the normal screen.

@@ -3,10 +3,11 @@
 # only what the programs and their data need, `setup.sh` (or `setup.sh test`)
 # also everything the tests, the benchmarks and the package need.
 set -eu
-packages="cmake ninja-build g++ pkg-config make libyaml-cpp-dev libasound2-dev libncurses-dev console-setup-linux"
+packages="cmake ninja-build g++ pkg-config make libyaml-cpp-dev libasound2-dev libncurses-dev console-setup-linux
+ zlib1g-dev libsixel-dev"
 if [ "${1:-test}" != run ]; then
   packages="$packages clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
- dpkg-dev groff-base man-db locales"
+ dpkg-dev groff-base man-db locales xvfb xterm xfonts-base x11-utils xdotool imagemagick"
 fi
 missing=""
 for p in $packages; do

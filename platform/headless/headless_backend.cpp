@@ -305,7 +305,14 @@ DateTime HeadlessBackend::Now() {
 
 bool HeadlessBackend::EnterGraphicsMode() {
   ++graphicsEntries_;
+  inGraphics_ = true;
   return true;
+}
+
+void HeadlessBackend::LeaveGraphicsMode() {
+  inGraphics_ = false;
+  lastFrame_ = GraphicsPixels();
+  lastView_ = GraphicsTextView();
 }
 
 void HeadlessBackend::SetMonochrome(bool mono) { SetMonochromeAdapter(mono); }

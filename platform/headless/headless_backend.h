@@ -19,6 +19,7 @@
 #include "platform/backend.h"
 #include "platform/button_changes.h"
 #include "platform/screen.h"
+#include "platform/graphics.h"
 
 namespace zor::platform::headless {
 
@@ -84,6 +85,10 @@ class HeadlessBackend final : public Backend {
   bool MouseCursorVisible() const { return mouseVisible_; }
   bool Restored() const { return restored_; }
   int GraphicsModeEntries() const { return graphicsEntries_; }
+  bool InGraphicsMode() const { return inGraphics_; }
+  // The graphics screen as it was when graphics mode was last left.
+  const Framebuffer& LastFrame() const { return lastFrame_; }
+  const TextView& LastTextView() const { return lastView_; }
 
   // --- settings ---------------------------------------------------------
   void SetMousePresent(bool present) { mousePresent_ = present; }
@@ -105,7 +110,7 @@ class HeadlessBackend final : public Backend {
   void Delay(unsigned ms) override;
   DateTime Now() override;
   bool EnterGraphicsMode() override;
-  void LeaveGraphicsMode() override {}
+  void LeaveGraphicsMode() override;
   void Restore(std::string_view lastWords) override;
   [[noreturn]] void Exit(int code) override;
 
@@ -152,6 +157,9 @@ class HeadlessBackend final : public Backend {
   bool restored_ = false;
   bool running_ = false;
   int graphicsEntries_ = 0;
+  bool inGraphics_ = false;
+  Framebuffer lastFrame_{};
+  TextView lastView_{};
 };
 
 }  // namespace zor::platform::headless
