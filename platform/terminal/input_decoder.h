@@ -39,6 +39,9 @@ class InputDecoder {
   void SetCharset(const TerminalCharset* charset) { charset_ = charset; }
 
   const MouseReport& MouseState() const { return mouse_.State(); }
+  void SetMouseMapping(MouseMapping mapping, int areaWidth = 0, int areaHeight = 0) {
+    mouse_.SetMapping(mapping, areaWidth, areaHeight);
+  }
   void Reset();
 
  private:

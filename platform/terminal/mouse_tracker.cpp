@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics.h"
 #include "platform/screen.h"
 
 namespace zor::platform::terminal {
@@ -23,12 +24,40 @@ int MaskBit(int button) {
 
 }  // namespace
 
-void MouseTracker::MoveTo(int column, int row) {
-  state_.x = (std::clamp(column, 1, kColumns) - 1) * 8;
-  state_.y = (std::clamp(row, 1, kRows) - 1) * 8;
+void MouseTracker::SetMapping(MouseMapping mapping, int areaWidth, int areaHeight) {
+  mapping_ = mapping;
+  areaWidth_ = areaWidth;
+  areaHeight_ = areaHeight;
+  if (mapping_ == MouseMapping::kGraphicsPixels && (areaWidth_ <= 0 || areaHeight_ <= 0))
+    mapping_ = MouseMapping::kGraphicsCells;
 }
 
-static bool OnScreen(int column, int row) { return column >= 1 && column <= kColumns && row >= 1 && row <= kRows; }
+void MouseTracker::MoveTo(int column, int row) {
+  switch (mapping_) {
+    case MouseMapping::kTextCells:
+      state_.x = (std::clamp(column, 1, kColumns) - 1) * 8;
+      state_.y = (std::clamp(row, 1, kRows) - 1) * 8;
+      break;
+    case MouseMapping::kGraphicsCells:
+      state_.x = ViewCellCentreX(std::clamp(column, 1, kViewColumns));
+      state_.y = ViewCellCentreY(std::clamp(row, 1, kViewRows));
+      break;
+    case MouseMapping::kGraphicsPixels: {
+      // Pixel reports count from 1, like cells.
+      const long px = std::clamp(column - 1, 0, areaWidth_ - 1);
+      const long py = std::clamp(row - 1, 0, areaHeight_ - 1);
+      state_.x = static_cast<int>(px * kGraphicsWidth / areaWidth_);
+      state_.y = static_cast<int>(py * kGraphicsHeight / areaHeight_);
+      break;
+    }
+  }
+}
+
+bool MouseTracker::OnScreen(int column, int row) const {
+  if (mapping_ == MouseMapping::kGraphicsPixels)
+    return column >= 1 && column <= areaWidth_ && row >= 1 && row <= areaHeight_;
+  return column >= 1 && column <= kColumns && row >= 1 && row <= kRows;
+}
 
 const MouseReport& MouseTracker::ApplySgr(int code, int column, int row, bool release) {
   const bool press = !release && !(code & (kMotion | kWheel | kExtraButtons));

@@ -7,8 +7,16 @@
 
 namespace zor::platform::terminal {
 
+// Where a report's position lands: the text screen's driver pixels, or in
+// graphics mode the framebuffer, either at the centre of the reported cell
+// or, with pixel reports (SGR 1016), scaled from the shown image's size.
+enum class MouseMapping { kTextCells, kGraphicsCells, kGraphicsPixels };
+
 class MouseTracker {
  public:
+  // areaWidth × areaHeight: terminal pixels of the 80×25 cells (for pixels).
+  void SetMapping(MouseMapping mapping, int areaWidth = 0, int areaHeight = 0);
+
   // An SGR report (ESC [ < code ; column ; row M or m): a press sets its
   // button's bit, the matching release clears it; motion and the wheel only
   // move the position. Column and row are 1-based terminal cells and are
@@ -23,7 +31,12 @@ class MouseTracker {
 
  private:
   void MoveTo(int column, int row);
+  // Whether a report's position lies on the 80×25 screen (or the image).
+  bool OnScreen(int column, int row) const;
   MouseReport state_;
+  MouseMapping mapping_ = MouseMapping::kTextCells;
+  int areaWidth_ = 0;
+  int areaHeight_ = 0;
 };
 
 }  // namespace zor::platform::terminal

@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "platform/backend_support.h"
+#include "platform/graphics.h"
+#include "platform/terminal/kitty_image.h"
 #include "platform/screen.h"
 #include "platform/terminal/small_screen_notice.h"
 #include "platform/terminal/terminal_caps.h"
@@ -55,6 +57,7 @@ TerminalBackend::TerminalBackend() {
   const char* term = std::getenv("TERM");
   const std::string_view name = term != nullptr ? term : "";
   canPosition_ = !name.empty() && name != "dumb" && (!caps.known || caps.cursorAddressing);
+  eighthBlocks_ = TerminalHasEighthBlocks(std::getenv("TERM"));
 }
 
 TerminalBackend::~TerminalBackend() { CloseSession({}); }
@@ -119,6 +122,12 @@ void TerminalBackend::CheckSize() {
   }
   renderer_.Invalidate();
   if (tooSmall_) ShowTooSmallNotice(ws.ws_col, ws.ws_row);
+  if (graphics_) {
+    // The cell size may have changed with the font or the window.
+    if (!tooSmall_) QueryTerminal(kCellSizeQuery, kResizeQueryWaitMs, true);
+    PickGraphicsOutput();
+    shownGraphics_ = ~0ULL;
+  }
 }
 
 void TerminalBackend::ShowTooSmallNotice(int cols, int rows) {
@@ -134,6 +143,7 @@ void TerminalBackend::HandleSignals() {
 void TerminalBackend::Present() {
   EnsureSession();
   if (tooSmall_) return;
+  if (graphics_) return PresentGraphics();
   const CursorState cursor = ProgramCursor();
   if (renderer_.Valid() && ScreenGeneration() == shownGeneration_ && cursor == shownCursor_) return;
   frame_.clear();
@@ -165,7 +175,103 @@ void TerminalBackend::Pump(int timeoutMs) {
     if (fds[0].revents & POLLIN) ReadInput();
     else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) TerminalLost();
   }
+  TakeHeldReplies(false);
   TakeEvents();  // also resolves a lone Esc whose wait is over
+}
+
+void TerminalBackend::TakeHeldReplies(bool force) {
+  if (!awaitingReplies_ || !replies_.Holding()) return;
+  const std::uint64_t now = MonotonicMs();
+  if (!force && now < heldSinceMs_ + InputDecoder::kEscTimeoutMs) return;
+  // What began like an answer was a key after all (a lone Esc).
+  std::string passed;
+  replies_.Flush(passed);
+  decoder_.Feed(passed, now);
+}
+
+void TerminalBackend::QueryTerminal(std::string_view query, int timeoutMs, bool sizeOnly) {
+  replies_.ExpectAnswers();
+  WriteOut(std::string(query));
+  awaitingReplies_ = true;
+  const std::uint64_t deadline = MonotonicMs() + static_cast<std::uint64_t>(timeoutMs);
+  while (awaitingReplies_) {
+    const std::uint64_t now = MonotonicMs();
+    if (now >= deadline) break;
+    pollfd p{in_, POLLIN, 0};
+    const int rc = poll(&p, 1, static_cast<int>(deadline - now));
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) break;
+    ReadInput();
+  }
+  const GraphicsReplies& r = replies_.Replies();
+  if (!sizeOnly) {
+    answers_ = r;
+  } else if (r.cellWidth > 0) {
+    answers_.cellWidth = r.cellWidth;
+    answers_.cellHeight = r.cellHeight;
+  }
+}
+
+void TerminalBackend::PickGraphicsOutput() {
+  winsize ws{};
+  if (ioctl(out_, TIOCGWINSZ, &ws) != 0) ws = winsize{};
+  cell_ = ResolveCellSize(answers_, ws.ws_xpixel, ws.ws_ypixel, ws.ws_col, ws.ws_row);
+  const GraphicsOutput before = output_;
+  rows_ = ws.ws_row;
+  output_ = tooSmall_ ? GraphicsOutput::kText : ChooseGraphicsOutput(answers_, cell_, rows_);
+  std::string bytes;
+  if (before == GraphicsOutput::kKitty && output_ != GraphicsOutput::kKitty) AppendKittyDelete(bytes);
+  const bool pixels = output_ != GraphicsOutput::kText && answers_.pixelMouse;
+  if (pixels != pixelMouse_) {
+    // 1006 again after 1016, for terminals that fall back to X10 reports.
+    bytes += pixels ? "\x1b[?1016h" : "\x1b[?1016l\x1b[?1006h";
+    pixelMouse_ = pixels;
+  }
+  WriteOut(bytes);
+  if (pixelMouse_)
+    decoder_.SetMouseMapping(MouseMapping::kGraphicsPixels, cell_.width * kViewColumns,
+                             ImageHeight(output_, cell_, rows_));
+  else
+    decoder_.SetMouseMapping(MouseMapping::kGraphicsCells);
+}
+
+bool TerminalBackend::EnterGraphicsMode() {
+  EnsureSession();
+  if (!queried_) {
+    queried_ = true;
+    QueryTerminal(kGraphicsQuery, kQueryWaitMs, false);
+  }
+  graphics_ = true;
+  output_ = GraphicsOutput::kText;
+  PickGraphicsOutput();
+  shownGraphics_ = ~0ULL;
+  return true;
+}
+
+void TerminalBackend::PresentGraphics() {
+  if (GraphicsGeneration() == shownGraphics_) return;
+  frame_.clear();
+  AppendGraphicsFrame(output_, GraphicsPixels(), GraphicsTextView(), cell_, rows_, renderer_.Mode(), eighthBlocks_,
+                      &charset_, frame_);
+  shownGraphics_ = GraphicsGeneration();
+  WriteOut(frame_);
+  ++framesShown_;
+  stillPolls_ = 0;
+}
+
+void TerminalBackend::LeaveGraphicsMode() {
+  std::string bytes;
+  if (output_ == GraphicsOutput::kKitty) AppendKittyDelete(bytes);
+  if (pixelMouse_) bytes += "\x1b[?1016l\x1b[?1006h";
+  pixelMouse_ = false;
+  WriteOut(bytes);
+  graphics_ = false;
+  output_ = GraphicsOutput::kText;
+  decoder_.SetMouseMapping(MouseMapping::kTextCells);
+  mouse_.Drop();  // positions on the framebuffer mean nothing on the text screen
+  // The text screen comes back whole, over whatever the image left.
+  renderer_.Invalidate();
+  shownGeneration_ = ~0ULL;
 }
 
 void TerminalBackend::ReadInput() {
@@ -177,7 +283,22 @@ void TerminalBackend::ReadInput() {
     if (n < 0) TerminalLost();
     if (n == 0) break;  // raw mode with VMIN 0: nothing more waiting
     stillPolls_ = 0;
-    decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicMs());
+    const std::uint64_t now = MonotonicMs();
+    const std::string_view bytes(buf, static_cast<std::size_t>(n));
+    if (awaitingReplies_) {
+      // The terminal's answers are taken out before the keys see them.
+      std::string passed;
+      const bool held = replies_.Holding();
+      replies_.Feed(bytes, passed);
+      if (!held && replies_.Holding()) heldSinceMs_ = now;
+      if (replies_.Replies().deviceAttributes) {
+        replies_.Flush(passed);
+        awaitingReplies_ = false;
+      }
+      if (!passed.empty()) decoder_.Feed(passed, now);
+    } else {
+      decoder_.Feed(bytes, now);
+    }
     if (static_cast<std::size_t>(n) < sizeof buf) break;
   }
 }
@@ -224,6 +345,9 @@ void TerminalBackend::Idle() {
   ++stillPolls_;
   const int pending = decoder_.MsUntilResolved(MonotonicMs());
   if (pending >= 0 && (timeout < 0 || pending < timeout)) timeout = pending;
+  // A possible answer held back goes on as keys after the Esc wait.
+  if (awaitingReplies_ && replies_.Holding() && (timeout < 0 || timeout > InputDecoder::kEscTimeoutMs))
+    timeout = InputDecoder::kEscTimeoutMs;
   if (!keys_.empty() || mouse_.Pending()) timeout = 0;
   Pump(timeout);
 }

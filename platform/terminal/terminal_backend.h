@@ -17,6 +17,8 @@
 
 #include "platform/backend.h"
 #include "platform/button_changes.h"
+#include "platform/terminal/graphics_output.h"
+#include "platform/terminal/graphics_replies.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal_session.h"
@@ -25,6 +27,11 @@ namespace zor::platform::terminal {
 
 class TerminalBackend final : public Backend {
  public:
+  // How long the graphics query waits for the terminal's answers; answers
+  // that come later are still taken out of the input.
+  static constexpr int kQueryWaitMs = 500;
+  static constexpr int kResizeQueryWaitMs = 300;
+
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
@@ -48,6 +55,8 @@ class TerminalBackend final : public Backend {
   void NoSound() override;
   void Delay(unsigned ms) override;
   DateTime Now() override;
+  bool EnterGraphicsMode() override;
+  void LeaveGraphicsMode() override;
   void Restore(std::string_view lastWords) override;
   [[noreturn]] void Exit(int code) override;
 
@@ -63,6 +72,13 @@ class TerminalBackend final : public Backend {
   void ShowTooSmallNotice(int cols, int rows);
   void WriteOut(const std::string& bytes);
   void TerminalLost();
+  // Graphics mode: asks the terminal (bounded wait), picks the output, shows
+  // the framebuffer or the text view.
+  // sizeOnly: a new cell size is all that is taken from the answers.
+  void QueryTerminal(std::string_view query, int timeoutMs, bool sizeOnly);
+  void TakeHeldReplies(bool force);
+  void PickGraphicsOutput();
+  void PresentGraphics();
 
   SessionOptions sessionOptions_;
   int in_ = -1;
@@ -81,6 +97,19 @@ class TerminalBackend final : public Backend {
   bool canPosition_ = true;
   std::uint64_t shownGeneration_ = ~0ULL;
   CursorState shownCursor_;
+
+  ReplyScanner replies_;
+  GraphicsReplies answers_;       // what came within the wait: kept for the session
+  bool queried_ = false;          // the graphics query was sent this session
+  bool awaitingReplies_ = false;  // a query's DA1 has not come yet
+  std::uint64_t heldSinceMs_ = 0;
+  bool graphics_ = false;
+  GraphicsOutput output_ = GraphicsOutput::kText;
+  bool pixelMouse_ = false;  // SGR 1016 switched on
+  CellSize cell_ = kDefaultCellSize;
+  int rows_ = 0;  // the terminal's rows when the output was chosen
+  bool eighthBlocks_ = true;
+  std::uint64_t shownGraphics_ = ~0ULL;
 };
 
 }  // namespace zor::platform::terminal

@@ -18,7 +18,7 @@ inline constexpr std::string_view kSetupBytes =
     "\x1b[?1002h"   // mouse: button-event tracking
     "\x1b[?1006h";  // mouse: SGR coordinates
 // Mouse reporting off; first at the end, so no report reaches the shell.
-inline constexpr std::string_view kMouseOffBytes = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+inline constexpr std::string_view kMouseOffBytes = "\x1b[?1016l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // The rest of the restore; after a CAN that cancels a sequence half sent.
 // The alternate screen is cleared before it is left: some terminals (tmux)
 // would otherwise show what was drawn there on the shell's screen later.

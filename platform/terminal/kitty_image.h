@@ -1,0 +1,20 @@
+// The framebuffer in the kitty graphics protocol: 24-bit pixels in the EGA
+// palette, zlib-compressed, base64 in chunks, placed at the top-left cell
+// and scaled over columns × rows cells, with every answer suppressed.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics.h"
+
+namespace zor::platform::terminal {
+
+inline constexpr int kKittyImageId = 4001;
+
+// Appends the escape sequences that show the image (replacing an earlier
+// one with the same id).
+void AppendKittyImage(const Framebuffer& pixels, int columns, int rows, std::string& out);
+// Appends what deletes the image and frees its data.
+void AppendKittyDelete(std::string& out);
+
+}  // namespace zor::platform::terminal
