@@ -1,5 +1,7 @@
 #include "analyse/statistics/scale_menus.h"
 
+#include <array>
+
 #include "analyse/common/menu_numbers.h"
 #include "platform/cp437.h"
 #include "ui/frames.h"
@@ -47,6 +49,53 @@ constexpr MenuItemDef kScaleItems5[] = {
     {5, " Glück "_cp, 2},      {6, " Hypochondrie ", 2},    {7, " Zwanghaftigkeit ", 2},
 };
 
+// Sub-area names by item number, from 1. The sexuality test names four sub-areas
+// (commands 4, 8, 11, 13) that its menu does not offer.
+constexpr std::string_view kNames1[] = {
+    "Aktivität"_cp, "Soziabilität"_cp, "Risikobereitschaft", "Impulsivität"_cp,
+    "Ausdrucksfähigkeit"_cp, "Reflexionsfähigkeit"_cp, "Verantwortlichkeit",
+};
+constexpr std::string_view kNames2[] = {
+    "aggresive Sexualität"_cp, "Befriedigung", "sexueller Ekel", "sexuelle Befriedigung",
+    "Größzügigkeit/Toleranz"_cp, "religiöse Hemmnisse"_cp, "Romantik", "körperliche Sexualität"_cp,
+    "sexueller Libido", "Männlichkeit/Weiblichkeit"_cp, "neurotische Sexualität"_cp, "Pornographie",
+    "Prüderie"_cp, "sexuelle Erregung", "sexuelle Scheu", "Treue", "unpersönliche Sexualität"_cp,
+    "Selbstzufriedenheit",
+};
+constexpr std::string_view kNames3[] = {
+    "Großzügigkeit"_cp, "Rassismus", "Religionismus", "Sozialismus", "Liberalismus", "Reaktionismus", "Pazifismus",
+};
+constexpr std::string_view kNames4[] = {
+    "Aggressivität"_cp, "Dogmatismus", "Leistungsorientierung", "Manipulation", "Sensationslust",
+};
+constexpr std::string_view kNames5[] = {
+    "Autonomie", "Schuldgefühl"_cp, "Angst", "Selbstachtung", "Glück"_cp, "Hypochondrie", "Zwanghaftigkeit",
+};
+
+struct TestSubAreas {
+  std::string_view letters;
+  std::span<const std::string_view> names;
+};
+
+constexpr std::array<TestSubAreas, 6> kSubAreas = {{
+    {},
+    {"ASRIUXV", kNames1},
+    {"ABEFGHIKLMNOPRSTUZ", kNames2},
+    {"GARSLEP", kNames3},
+    {"ADLMS", kNames4},
+    {"ASNEGHZ", kNames5},
+}};
+
+static_assert(kSubAreas[1].letters.size() == std::size(kNames1));
+static_assert(kSubAreas[2].letters.size() == std::size(kNames2));
+static_assert(kSubAreas[3].letters.size() == std::size(kNames3));
+static_assert(kSubAreas[4].letters.size() == std::size(kNames4));
+static_assert(kSubAreas[5].letters.size() == std::size(kNames5));
+
+bool Known(int testNo, int command) {
+  return testNo >= 1 && testNo <= 5 && command >= 1 &&
+         static_cast<std::size_t>(command) <= kSubAreas[static_cast<std::size_t>(testNo)].letters.size();
+}
 
 }  // namespace
 
@@ -66,6 +115,20 @@ void DefineScaleMenus() {
     ui::DefineMenu(common::ScaleMenuId(test), ui::kFrameSingle);
     ui::AddMenuItems(common::ScaleMenuId(test), ScaleMenuItems(test));
   }
+}
+
+std::string_view SubAreaLetters(int testNo) {
+  return testNo >= 1 && testNo <= 5 ? kSubAreas[static_cast<std::size_t>(testNo)].letters : std::string_view{};
+}
+
+char SubAreaLetter(int testNo, int command) {
+  if (!Known(testNo, command)) return 0;
+  return kSubAreas[static_cast<std::size_t>(testNo)].letters[static_cast<std::size_t>(command - 1)];
+}
+
+std::string_view SubAreaName(int testNo, int command) {
+  if (!Known(testNo, command)) return {};
+  return kSubAreas[static_cast<std::size_t>(testNo)].names[static_cast<std::size_t>(command - 1)];
 }
 
 }  // namespace zor::statistics
