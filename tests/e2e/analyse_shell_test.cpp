@@ -452,29 +452,21 @@ TEST_F(AnalyseSession, DurchfuehrenStartsTheTest) {
   EXPECT_EQ(RunAnalyse(session, {}), HeadlessBackend::kStopped);
 }
 
-// The commands whose functions are still missing say so and return to the menu bar.
 // Test / Auswerten evaluates (analyse_evaluation_test.cpp).
-TEST_F(AnalyseSession, StatistikAnzeigenSaysItIsNotAvailableYet) {
-  const struct {
-    std::uint8_t menu;
-    const char* item;
-    const char* hotkey;
-  } cases[] = {{kAltS, " Anzeigen ", "a"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.item);
-    HeadlessBackend session;
-    ThroughAbout(session)
-        .Extended(c.menu)
-        .ExpectText(c.item)
-        .Type(c.hotkey)
-        .ExpectText("Diese Funktion steht noch nicht zur Verfügung.")
-        .Enter()
-        .ExpectNoText("Diese Funktion steht noch nicht")
-        .ExpectRow(25, kStatus);
-    Exit(session);
-    EXPECT_EQ(RunAnalyse(session, {}), 0);
-    EXPECT_TRUE(session.ScriptDone());
-  }
+TEST_F(AnalyseSession, StatistikAnzeigenAsksForThePerson) {
+  // Nobody registered yet: the person choice says so, and the menu is back.
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltS)
+      .ExpectText(" Anzeigen ")
+      .Type("a")
+      .ExpectText("Es ist noch keine Testperson verzeichnet.")
+      .Enter()
+      .ExpectNoText("Es ist noch keine Testperson")
+      .ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_TRUE(session.ScriptDone());
 }
 
 // The compiled test EXTINT beside the program and one registered person;
