@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +149,25 @@ TEST_F(GraphicsOnPty, SilentTerminalGetsTheTextViewWithinASecond) {
   Send("g");
   ASSERT_TRUE(ReadUntil("Textansicht", output_.size()));
   EXPECT_EQ(KeysRead({"\x1b"}), "27");
+}
+
+TEST_F(GraphicsOnPty, AResizeAsksForTheCellSizeAgainAndRedraws) {
+  EnterGraphics("\x1b[6;14;8t\x1b[?62;4c");
+  // 80×25 cells of 8×14: the sixel needs 350 rows, 25 rows give 342: text.
+  ASSERT_TRUE(ReadUntil("Textansicht")) << output_;
+  const std::size_t before = output_.size();
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 30;
+  ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &ws), 0);
+  kill(child_, SIGWINCH);
+  ASSERT_TRUE(ReadUntil("\x1b[16t\x1b[c", before)) << "no new question for the cell size";
+  Send("\x1b[6;14;8t\x1b[?62;4c");
+  // 30 rows: room for the whole image now.
+  ASSERT_TRUE(ReadUntil("\x1b[?80l", before)) << "no sixel after the resize";
+  const auto img = DecodeSixel(output_.substr(before));
+  ASSERT_TRUE(img.ok);
+  EXPECT_EQ(img.height, 350);
 }
 
 TEST_F(GraphicsOnPty, GarbageAnswersNeitherHangNorType) {
