@@ -55,7 +55,7 @@ void Chart(benchmark::State& state, GraphicsOutput output) {
     statistics::DrawButtons();
     out.clear();
     platform::terminal::AppendGraphicsFrame(output, platform::GraphicsPixels(), platform::GraphicsTextView(), {8, 14}, 50,
-                                            platform::terminal::ColourMode::kTrueColor, true, out);
+                                            platform::terminal::ColourMode::kTrueColor, true, nullptr, out);
     benchmark::DoNotOptimize(out.data());
     statistics::FreeButtons(7);
   }
