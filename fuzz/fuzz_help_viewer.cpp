@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::WriteFile("HELP.HLP", text);
 
   zor::platform::headless::HeadlessBackend session;
+  zor::fuzz::QuietSession(session);
   zor::fuzz::AddScript(session, keys);
   session.Stop();
   zor::platform::FlushKeys();

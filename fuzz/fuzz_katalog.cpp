@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::WriteFile("KATALOG.DAT", file);
 
   zor::platform::headless::HeadlessBackend session;
+  zor::fuzz::QuietSession(session);
   // Without a script of its own, the first description is opened and scrolled
   // (Enter, Enter, Enter, PgDn, End, Up, Esc).
   static constexpr char kBrowse[] = {9, 9, 9, 33, 31, 26, 10};

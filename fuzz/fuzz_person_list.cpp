@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::WriteFile("PROBAND.DAT", file);
 
   zor::platform::headless::HeadlessBackend session;
+  zor::fuzz::QuietSession(session);
   zor::fuzz::AddScript(session, keys);
   // Enough to leave the list, a message box or the form, then stop.
   session.Enter().Esc().Enter().Esc();

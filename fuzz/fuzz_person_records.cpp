@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::WriteFile("RESULTS.DAT", results);
 
   zor::platform::headless::HeadlessBackend session;
+  zor::fuzz::QuietSession(session);
   session.Run([&] {
     std::vector<PersonRecord> all;
     if (!ReadPersons(all)) std::abort();

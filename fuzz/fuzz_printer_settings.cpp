@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::WriteFile("PRINTER.OPT", file);
 
   zor::platform::headless::HeadlessBackend session;
+  zor::fuzz::QuietSession(session);
   zor::fuzz::AddScript(session, "\x09\x09");  // Enter for each message
   session.Stop();
   zor::platform::FlushKeys();

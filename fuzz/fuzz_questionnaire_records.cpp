@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A damaged answer file stops the program with its message; the headless
   // backend turns that stop into the end of the session.
   zor::platform::headless::HeadlessBackend session;
+  zor::fuzz::QuietSession(session);
   session.Run([] {
     LoadAnswerSets("FUZZ");
     for (int id = 0; id <= kAnswerSetSlots + 1; ++id) {

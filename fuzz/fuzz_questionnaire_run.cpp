@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rec.Completed = false;
 
   platform::headless::HeadlessBackend session;
+  fuzz::QuietSession(session);
   fuzz::AddScript(session, keys);
   session.Stop();
   platform::FlushKeys();

@@ -22,10 +22,16 @@
 namespace zor::fuzz {
 
 // A fresh directory of our own becomes the current directory, once per
-// process; it is removed when the fuzzer ends normally.
+// process; it is removed when the fuzzer ends normally. It lies in memory
+// (/dev/shm) where the machine has that: every run writes and replaces data
+// files with their flushes, which on a disk cost more than the run itself.
 inline void EnterPrivateDirectory() {
   static const bool entered = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zor-fuzz-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const bool inMemory = std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK | X_OK) == 0;
+    const std::filesystem::path base = inMemory ? memory : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "zor-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
       std::perror("zor fuzz: private directory");
       std::abort();
@@ -101,6 +107,13 @@ class Input {
   std::string_view bytes_;
   std::size_t at_ = 0;
 };
+
+// A session for one fuzz input: its failure (an early end is the rule here)
+// not printed, and a program that waits for what never comes given up soon.
+inline void QuietSession(platform::headless::HeadlessBackend& s) {
+  s.SetQuiet(true);
+  s.SetPatience(50);
+}
 
 // The keys and clicks a user can give, one script step per byte: digits,
 // Enter, Esc, the letters of the dialogues and special functions, the

@@ -421,13 +421,27 @@ int ReadDosAttributes(std::string_view cp437Name) {
     return r == 0 ? static_cast<int>(attr) : -1;
   }
   char value[64] = {};
-  const ssize_t n = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  const ssize_t n = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
   if (n <= 0) return -1;
-  value[n] = '\0';
-  if (std::strncmp(value, "0x", 2) != 0) return -1;
-  char* end = nullptr;
-  const long v = std::strtol(value + 2, &end, 16);
-  return end == value + 2 ? -1 : static_cast<int>(v);
+  return DosAttributesOf(std::string_view(value, static_cast<std::size_t>(n)));
+}
+
+int DosAttributesOf(std::string_view value) {
+  // "0x" and hex digits (Samba ends them with a NUL).
+  if (value.substr(0, 2) != "0x") return -1;
+  int attributes = 0;
+  std::size_t i = 2;
+  for (; i < value.size(); ++i) {
+    const char c = value[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) break;
+    if (attributes > 0xFFFF) return -1;  // far beyond the eight DOS attribute bits
+    attributes = attributes * 16 + digit;
+  }
+  return i == 2 ? -1 : attributes;
 }
 
 }  // namespace zor::platform

@@ -87,6 +87,9 @@ void SetHiddenAttribute(std::string_view cp437Name);
 // The DOS attributes as last set through SetHiddenAttribute (or by Samba or
 // FAT), for checks; -1 where none can be read.
 int ReadDosAttributes(std::string_view cp437Name);
+// Samba's text form of user.DOSATTRIB ("0x" and hex digits) as attribute
+// bits; -1 when the value is not one.
+int DosAttributesOf(std::string_view value);
 
 // A regular file of the current directory (never a device, FIFO or
 // directory) opened for reading piece by piece, for record files that are

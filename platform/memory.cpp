@@ -16,12 +16,13 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/memory_figures.h"
 
 namespace zor::platform {
 
 namespace {
 
-constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t kUnknown = kUnknownFigure;
 
 // A small kernel file in one go (the figures are asked often; no streams).
 bool ReadSmallFile(const char* path, std::string& text) {
@@ -39,31 +40,14 @@ bool ReadSmallFile(const char* path, std::string& text) {
   return !text.empty();
 }
 
-// The number after `key` in the text, or kUnknown.
-std::size_t NumberAfter(const std::string& text, const char* key) {
-  const std::size_t at = text.find(key);
-  if (at == std::string::npos) return kUnknown;
-  const char* p = text.c_str() + at + std::strlen(key);
-  char* end = nullptr;
-  const unsigned long long v = std::strtoull(p, &end, 10);
-  return end == p ? kUnknown : static_cast<std::size_t>(v);
-}
-
-// "MemAvailable:  123456 kB" from /proc/meminfo.
 std::size_t MemAvailable() {
   std::string text;
-  if (!ReadSmallFile("/proc/meminfo", text)) return kUnknown;
-  const std::size_t kb = NumberAfter(text, "MemAvailable:");
-  return kb == kUnknown ? kUnknown : kb * 1024;
+  return ReadSmallFile("/proc/meminfo", text) ? MemAvailableFigure(text) : kUnknown;
 }
 
-// A file holding one number; kUnknown for "max", missing or junk.
 std::size_t NumberFile(const std::string& path) {
   std::string text;
-  if (!ReadSmallFile(path.c_str(), text) || text.rfind("max", 0) == 0) return kUnknown;
-  char* end = nullptr;
-  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-  return end == text.c_str() ? kUnknown : static_cast<std::size_t>(v);
+  return ReadSmallFile(path.c_str(), text) ? NumberFigure(text) : kUnknown;
 }
 
 // The memory limit files of this process's cgroup and of its ancestors
@@ -74,32 +58,13 @@ const std::vector<std::pair<std::string, std::string>>& CgroupLimitFiles() {
     std::vector<std::pair<std::string, std::string>> found;
     std::string text;
     if (!ReadSmallFile("/proc/self/cgroup", text)) return found;
-    std::string v2path, v1path;
-    bool v2 = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(start, end - start);
-      start = end + 1;
-      if (line.rfind("0::", 0) == 0) {
-        v2 = true;
-        v2path = line.substr(3);
-        continue;
-      }
-      const auto c1 = line.find(':');
-      const auto c2 = c1 == std::string::npos ? c1 : line.find(':', c1 + 1);
-      if (c2 == std::string::npos) continue;
-      const std::string controllers = "," + line.substr(c1 + 1, c2 - c1 - 1) + ",";
-      if (controllers.find(",memory,") != std::string::npos) v1path = line.substr(c2 + 1);
-    }
-    // Walk from the process's cgroup up to the root of the hierarchy.
-    const bool useV1 = !v1path.empty();
-    if (!useV1 && !v2) return found;
+    const CgroupPlace place = CgroupPlaceOf(text);
+    if (!place.v1 && !place.v2) return found;
+    const bool useV1 = place.v1;
     const std::string base = useV1 ? "/sys/fs/cgroup/memory" : "/sys/fs/cgroup";
     const char* limitName = useV1 ? "/memory.limit_in_bytes" : "/memory.max";
     const char* usageName = useV1 ? "/memory.usage_in_bytes" : "/memory.current";
-    std::string p = useV1 ? v1path : v2path;
+    std::string p = place.path;
     for (;;) {
       const std::string dir = base + (p == "/" ? std::string() : p);
       if (::access((dir + limitName).c_str(), R_OK) == 0) found.emplace_back(dir + limitName, dir + usageName);
@@ -140,17 +105,7 @@ void ProcessSizes(std::size_t& vmSize, std::size_t& vmData) {
   vmSize = vmData = 0;
   std::string text;
   if (!ReadSmallFile("/proc/self/statm", text)) return;
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const char* p = text.c_str();
-  std::size_t fields[7] = {};
-  for (std::size_t& f : fields) {
-    char* end = nullptr;
-    f = static_cast<std::size_t>(std::strtoull(p, &end, 10));
-    if (end == p) return;
-    p = end;
-  }
-  vmSize = fields[0] * page;
-  vmData = fields[5] * page;
+  StatmFigures(text, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)), vmSize, vmData);
 }
 
 // Free bytes inside the C library's own heap, which come at no cost.

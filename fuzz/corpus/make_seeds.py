@@ -81,6 +81,17 @@ def main():
         return b"".join(bytes([d, len(p)]) + p for d, p in pieces)
     write("fuzz_input_decoder", "keys", chunks((0, b"ab\x1b[A\x1b[1;5C\x1bOP"), (10, b"\x1b[15~\x7f\r\t"), (60, b"\x1b")))
     write("fuzz_input_decoder", "mouse", chunks((0, b"\x1b[<0;10;5M"), (5, b"\x1b[<0;10;5m\x1b[M #!"), (1, b"\x1b[<64;1;1M")))
+    write("fuzz_input_decoder", "strings", chunks((0, b"\x1b]11;rgb:0000/0000/0000\x1b\\x"), (0, b"\x1bP1$r0m\x1b\\"),
+                                                  (3, b"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c"), (0, b"\x1b^pm\x07\x1bXsos\x1b"), (0, b"\\")))
+    write("fuzz_input_decoder", "introducers", chunks((0, b"\x1bP"), (60, b"\x1b]"), (60, b"\x1b_abc"), (0, b"\x1b]2;" + b"t" * 26)))
+    write("fuzz_cursor_report", "late_mouse", bytes([14]) + b"\x1b[<0;3;4m\x1b[2" + bytes([6]) + b"5;1Rxy")
+    write("fuzz_cursor_report", "false_starts", bytes([20]) + b"\x1b[12\x1b[;\x1b\x1b[3;R" + bytes([3]) + b"abc")
+    write("fuzz_memory_figures", "linux", part(b"MemTotal:  8000000 kB\nMemAvailable:    123456 kB\n")
+          + part(b"1000 200 100 10 0 300 0\n") + part(b"12:memory:/user.slice\n0::/user.slice/app\n") + b"max\n")
+    write("fuzz_memory_figures", "v2", part(b"MemAvailable: 18446744073709551615 kB\n") + part(b"1 2 3")
+          + part(b"0::/\n") + b"536870912\n")
+    write("fuzz_dos_attributes", "samba", b"0x22\x00")
+    write("fuzz_dos_attributes", "odd", b"0x-5")
     write("fuzz_input_decoder", "utf8", chunks((0, "Grüße ".encode()), (0, b"\xc3"), (70, b"\xa4\xe2\x82"), (0, b"\xac\x9b2J")))
 
     persons = person("Muster", "Anna", 3, 4, 1960, False, 1) + person("Bäcker", "Jörg", 31, 12, 1999, True, 2)

@@ -145,7 +145,7 @@ int HeadlessBackend::Run(const std::function<int()>& program) {
   if (endedByItself) CheckScriptAtEnd();
   running_ = false;
   InstallBackend(nullptr);
-  if (!failure_.empty()) std::fprintf(stderr, "%s\n", failure_.c_str());
+  if (!failure_.empty() && !quiet_) std::fprintf(stderr, "%s\n", failure_.c_str());
   return exitCode_;
 }
 

@@ -96,6 +96,10 @@ class HeadlessBackend final : public Backend {
   void SetMonochrome(bool mono);
   // Idle polls an expectation may wait before it fails.
   void SetPatience(unsigned idlePolls) { patience_ = idlePolls; }
+  // A quiet session does not print its failure (with the screen) on stderr;
+  // the caller reads Failure(). For the fuzz targets, where ending early is
+  // the rule.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
 
   // Backend
   void Present() override {}
@@ -156,6 +160,7 @@ class HeadlessBackend final : public Backend {
   int exitCode_ = 0;
   bool restored_ = false;
   bool running_ = false;
+  bool quiet_ = false;
   int graphicsEntries_ = 0;
   bool inGraphics_ = false;
   Framebuffer lastFrame_{};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/terminal/cursor_report.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/raw_mode.h"
 #include "platform/terminal/terminal_signals.h"
@@ -73,8 +74,7 @@ int SessionOutFd() { return outFd; }
 
 void DrainUntilCursorReport(int fd, int timeoutMs) {
   const auto deadline = static_cast<long>(MonotonicMs()) + timeoutMs;
-  // State of the search for ESC [ digits ; digits R.
-  int state = 0;
+  CursorReportScanner report;
   char buf[256];
   for (;;) {
     const long left = deadline - static_cast<long>(MonotonicMs());
@@ -86,18 +86,7 @@ void DrainUntilCursorReport(int fd, int timeoutMs) {
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    for (ssize_t i = 0; i < n; ++i) {
-      const char c = buf[i];
-      switch (state) {
-        case 0: state = c == '\x1b' ? 1 : 0; break;
-        case 1: state = c == '[' ? 2 : (c == '\x1b' ? 1 : 0); break;
-        case 2: state = (c >= '0' && c <= '9') ? 2 : (c == ';' ? 3 : (c == '\x1b' ? 1 : 0)); break;
-        case 3:
-          if (c == 'R') return;
-          state = (c >= '0' && c <= '9') ? 3 : (c == '\x1b' ? 1 : 0);
-          break;
-      }
-    }
+    if (report.Feed(std::string_view(buf, static_cast<std::size_t>(n))) != std::string_view::npos) return;
   }
 }
 

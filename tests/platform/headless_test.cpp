@@ -184,5 +184,20 @@ TEST(Headless, RunSessionReportsTheFailureToTheTest) {
       "Taste drücken:");
 }
 
+// A quiet session keeps its failure to itself: the fuzz targets end early as a rule.
+TEST(Headless, AQuietSessionPrintsNoFailure) {
+  for (const bool quiet : {false, true}) {
+    HeadlessBackend session;
+    session.SetQuiet(quiet);
+    session.SetPatience(5);
+    session.ExpectText("nie zu sehen");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(session.Run(EchoProgram), HeadlessBackend::kFailed);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.empty(), quiet) << printed;
+    EXPECT_NE(session.Failure().find("nie zu sehen"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zor::platform::headless

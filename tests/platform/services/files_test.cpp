@@ -377,5 +377,17 @@ TEST(Files, CanReplaceFileAsACreateWouldFindIt) {
   EXPECT_FALSE(CanReplaceFile("a/b"));
 }
 
+// Samba's text form of the attribute, and nothing that only looks like it.
+TEST(Files, DosAttributeValuesInSambasForm) {
+  struct Case {
+    std::string value;
+    int attributes;
+  } cases[] = {
+      {std::string("0x22\0", 5), 0x22}, {"0x2", 2},  {"0xA0", 0xA0}, {"0x", -1},     {"22", -1},
+      {"0x-5", -1},                     {"0x 5", -1}, {"0x+5", -1},   {"0x0x5", 0}, {"0xFFFFFFFFFF", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosAttributesOf(c.value), c.attributes) << c.value;
+}
+
 }  // namespace
 }  // namespace zor::platform
