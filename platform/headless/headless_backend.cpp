@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "platform/backend_support.h"
@@ -170,7 +171,7 @@ void HeadlessBackend::CheckScriptAtEnd() {
     case StepKind::kMouse: why = ended + "it read the mouse for the next mouse step"; break;
     default: return;
   }
-  failure_ = "headless session failed: " + why + "\n" + Describe();
+  failure_ = "headless session failed: " + why + (quiet_ ? std::string() : "\n" + Describe());
   exitCode_ = kFailed;
 }
 
@@ -214,7 +215,7 @@ void HeadlessBackend::DropMouseChanges() {
 std::uint64_t HeadlessBackend::Shown() {
   if (ScreenGeneration() == checkedGeneration_) return shown_;
   checkedGeneration_ = ScreenGeneration();
-  if (Cells() != shownCells_) {
+  if (std::memcmp(Cells().data(), shownCells_.data(), sizeof shownCells_) != 0) {
     shownCells_ = Cells();
     ++shown_;
   }
@@ -255,7 +256,7 @@ void HeadlessBackend::Idle() {
 }
 
 void HeadlessBackend::Fail(const std::string& why) {
-  failure_ = "headless session failed: " + why + "\n" + Describe();
+  failure_ = "headless session failed: " + why + (quiet_ ? std::string() : "\n" + Describe());
   throw SessionEnd{kFailed};
 }
 

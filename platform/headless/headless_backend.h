@@ -96,9 +96,9 @@ class HeadlessBackend final : public Backend {
   void SetMonochrome(bool mono);
   // Idle polls an expectation may wait before it fails.
   void SetPatience(unsigned idlePolls) { patience_ = idlePolls; }
-  // A quiet session does not print its failure (with the screen) on stderr;
-  // the caller reads Failure(). For the fuzz targets, where ending early is
-  // the rule.
+  // A quiet session neither prints its failure on stderr nor draws the
+  // screen into it; the caller reads Failure(). For the fuzz targets, where
+  // ending early is the rule.
   void SetQuiet(bool quiet) { quiet_ = quiet; }
 
   // Backend
