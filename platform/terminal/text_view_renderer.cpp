@@ -21,9 +21,10 @@ void RenderTextView(const TextView& view, ColourMode mode, bool eighthBlocks, co
     out += "\x1b[" + std::to_string(row) + ";1H";
     for (int col = 1; col <= kViewColumns; ++col) {
       const ViewCell& cell = view[static_cast<std::size_t>((row - 1) * kViewColumns + col - 1)];
-      if (cell.fg != fg || cell.bg != bg) {
+      const int cellBg = eighthBlocks ? cell.bg : cell.bg & 7;
+      if (cell.fg != fg || cellBg != bg) {
         fg = cell.fg;
-        bg = cell.bg;
+        bg = cellBg;
         out += "\x1b[0";
         if (mode == ColourMode::kMono) {
           // Light backgrounds as reverse video, as on a monochrome screen.

@@ -1,7 +1,7 @@
 // The graphics screen's text view on a terminal without pixel graphics:
-// the 80×25 cells written whole, with the colours of the text screen. A
-// font without eighth blocks (the Linux console) gets the nearest CP437
-// block instead.
+// the 80×25 cells written whole, with the colours of the text screen. The
+// Linux console (eighthBlocks false) gets the nearest CP437 block for each
+// eighth block, and only its eight background colours.
 #pragma once
 
 #include <string>

@@ -77,6 +77,8 @@ struct KeyCase {
   int id;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class WaitButtonKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(WaitButtonKeys, HotKeysAndEsc) {

@@ -125,6 +125,8 @@ struct SubAreaCase {
   const char* subArea;
 };
 
+void PrintTo(const SubAreaCase& c, std::ostream* os) { *os << c.name; }
+
 class SubAreaChoice : public Statistics, public ::testing::WithParamInterface<SubAreaCase> {};
 
 TEST_P(SubAreaChoice, ChartsTheLetterOfTheItem) {

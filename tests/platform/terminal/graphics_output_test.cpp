@@ -66,6 +66,8 @@ struct SixelCase {
   int cellWidth, cellHeight;
 };
 
+void PrintTo(const SixelCase& c, std::ostream* os) { *os << c.cellWidth << "x" << c.cellHeight; }
+
 class SixelImageSize : public ::testing::TestWithParam<SixelCase> {};
 
 TEST_P(SixelImageSize, NearestNeighbourToTheCellAreaInDisplayMode) {
@@ -138,6 +140,8 @@ struct ReplyCase {
   bool kitty, sixel, da1, pixelMouse;
   int cellWidth, cellHeight;
 };
+
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class Replies : public ::testing::TestWithParam<ReplyCase> {};
 
@@ -219,6 +223,13 @@ TEST(TextViewRenderer, TheLinuxConsoleGetsCp437Blocks) {
   RenderTextView(view, ColourMode::kAnsi16, false, nullptr, out);
   EXPECT_NE(out.find("\xE2\x96\x84"), std::string::npos);  // ▄
   EXPECT_EQ(out.find("\xE2\x96\x83"), std::string::npos);
+  // No bright background there: dark grey (8) and white (15) become 0 and 7.
+  view[0] = ViewCell{U'x', 15, 8};
+  view[1] = ViewCell{U'y', 0, 15};
+  out.clear();
+  RenderTextView(view, ColourMode::kAnsi16, false, nullptr, out);
+  EXPECT_NE(out.find("\x1b[0;97;40mx"), std::string::npos) << out.substr(0, 40);
+  EXPECT_NE(out.find("\x1b[0;30;47my"), std::string::npos) << out.substr(0, 40);
 
   // A Latin-1 terminal gets ä as its one byte, never UTF-8.
   const TerminalCharset latin1("ISO-8859-1", AcsCaps{});
