@@ -55,10 +55,14 @@ TEST(Dates, PackedBitLayout) {
 
 TEST(Dates, MonthNamesInCp437) {
   ASSERT_EQ(MonthNames.size(), 12u);
-  EXPECT_EQ(MonthNames[0], "Januar");
+  const char* const kCalendar[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                     "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+  for (int m = 1; m <= 12; ++m) {
+    EXPECT_EQ(platform::Cp437ToUtf8(FormatDateTimeLong(PackDateTime(2000, m, 1, 0, 0, 0))),
+              std::string("1. ") + kCalendar[m - 1] + " 2000, 0:00 Uhr");
+  }
   EXPECT_EQ(MonthNames[2], "März"_cp);
   EXPECT_EQ(MonthNames[2].size(), 4u);  // one byte per character
-  EXPECT_EQ(MonthNames[11], "Dezember");
   for (const auto name : MonthNames) EXPECT_LE(name.size(), 9u);
 }
 

@@ -96,7 +96,8 @@ TEST(WriteBandText, BandsAtTheExtendedThresholds) {
   };
   const std::vector<Case> cases = {
       {4.0L, "1"},  {3.2L, "2"},       {3.2000001L, "1"}, {2.4L, "3"},  {12.0L / 5, "3"},  // not above 2.4L
-      {2.41L, "2"}, {1.6L, "4"},       {0.8L, "5"},       {0.0L, "5"},  {-0.001L, ""},  {-1.0L, ""},
+      {2.41L, "2"}, {1.6L, "4"},       {1.61L, "3"},      {0.8L, "5"},  {0.81L, "4"},   {0.0L, "5"},
+      {-0.001L, ""}, {-1.0L, ""},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> lines = Written([&] {
@@ -134,6 +135,34 @@ TEST(WriteRelativeText, PlacesTheResultAgainstTheAverage) {
       CloseReportTexts();
     });
     EXPECT_EQ(lines, std::vector<std::string>{c.block}) << static_cast<double>(c.fraction);
+  }
+}
+
+// With an average of one half the formula is four times the fraction, so
+// each band edge of 0.8, 1.6, 2.4 and 3.2 lies at a fraction of 0.2 … 0.8.
+TEST(WriteRelativeText, EachBandEdgeAndTheSmallValues) {
+  TempDir dir;
+  WriteNumberTexts("T", {10, 11, 12, 13, 14});
+  struct Case {
+    long double fraction, average;
+    std::string block;
+  };
+  const std::vector<Case> cases = {
+      {0.801L, 0.5L, "10"}, {0.799L, 0.5L, "11"},  // 3.2
+      {0.601L, 0.5L, "11"}, {0.599L, 0.5L, "12"},  // 2.4
+      {0.401L, 0.5L, "12"}, {0.399L, 0.5L, "13"},  // 1.6
+      {0.201L, 0.5L, "13"}, {0.199L, 0.5L, "14"},  // 0.8
+      {0.3L, 0.01L, "10"},  {0.3L, 0.0099L, "12"},   // an average from 0.01 on is compared
+      {0.01L, 0.005L, "12"}, {0.0099L, 0.005L, "14"},  // a fraction below 0.01 is the lowest
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = Written([&] {
+      OpenReportTexts("T");
+      WriteRelativeText(c.fraction, c.average, 10);
+      CloseReportTexts();
+    });
+    EXPECT_EQ(lines, std::vector<std::string>{c.block})
+        << static_cast<double>(c.fraction) << " against " << static_cast<double>(c.average);
   }
 }
 

@@ -107,6 +107,8 @@ TEST(RegisterPerson, EachCheckShowsItsMessageAndKeepsTheValues) {
        "Bitte füllen Sie das Feld \"Geburtstag\" aus."},
       {"month 13", FormKeys("Roth", "Eva", "1", "13", "1950", "w"), incomplete, "",
        "Bitte füllen Sie das Feld \"Geburtsmonat\" aus."},
+      {"month 0", FormKeys("Roth", "Eva", "1", "0", "1950", "w"), incomplete, "",
+       "Bitte füllen Sie das Feld \"Geburtsmonat\" aus."},
       {"month empty", FormKeys("Roth", "Eva", "1", "", "1950", "w"), incomplete, "",
        "Bitte füllen Sie das Feld \"Geburtsmonat\" aus."},
       {"year 1899", FormKeys("Roth", "Eva", "1", "1", "1899", "w"), incomplete, "", year},
@@ -175,6 +177,28 @@ TEST(RegisterPerson, ChecksComeInTheirOrderAndNeinKeepsTheValues) {
   EXPECT_EQ(p.BirthMonth, 12);
   EXPECT_EQ(p.BirthYear, 1960);
   EXPECT_FALSE(p.Male);
+}
+
+// The first and last value of each range is taken (the values past them are
+// refused above).
+TEST(RegisterPerson, TakesTheEdgesOfEachRange) {
+  const struct {
+    const char *day, *month, *year, *born;
+  } cases[] = {
+      {"31", "12", "1900", "Sie sind am 31. Dezember 1900 geboren."},
+      {"1", "1", "2020", "Sie sind am 1. Januar 2020 geboren."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.born);
+    TempDir dir;
+    HeadlessBackend s;
+    s.ExpectText("Geburtsmonat: ").Type(FormKeys("Roth", "Eva", c.day, c.month, c.year, "w")).ExpectAt(10, 6, c.born).Type("j");
+    PersonRecord p;
+    RunDialog(s, [&] { RegisterPerson(p); });
+    EXPECT_EQ(p.BirthDay, std::stoi(c.day));
+    EXPECT_EQ(p.BirthMonth, std::stoi(c.month));
+    EXPECT_EQ(p.BirthYear, std::stoi(c.year));
+  }
 }
 
 TEST(RegisterPerson, SexLettersInEitherCase) {

@@ -127,6 +127,23 @@ TEST(Window, FrameStylesAreClampedAndStyleOneIsBlank) {
   });
 }
 
+TEST(Window, EachFrameStyleDrawsItsWholeFrame) {
+  const struct {
+    int style;
+    std::string rows[4];
+  } cases[] = {
+      {2, {"┌────┐", "│    │", "│    │", "└────┘"}},
+      {3, {"╔════╗", "║    ║", "║    ║", "╚════╝"}},
+  };
+  for (const auto& c : cases) {
+    HeadlessBackend s;
+    RunUi(s, [&] {
+      OpenWindow(1, 30, 6, 35, 9, c.style);
+      for (int row = 0; row < 4; ++row) EXPECT_EQ(TextAt(30, 6 + row, 6), c.rows[row]) << "style " << c.style;
+    });
+  }
+}
+
 TEST(Window, ClosingAnUnknownIdChangesNothing) {
   HeadlessBackend s;
   RunUi(s, [] {

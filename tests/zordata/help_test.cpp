@@ -210,6 +210,53 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoTopics", "themen: []\n", "src.yaml:1: die Datei braucht eine Liste \"topics:\""}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Each limit at its edge and one past it: the title (67 shown, 76 stored),
+// the line width, the references, the 20 rows of the window and the stored
+// lines, the context number.
+TEST(HelpFiles, EachLimitAtItsEdgeAndOnePast) {
+  const struct {
+    const char* what;
+    std::size_t title, lines, width, references;
+    long context;
+    int rc;
+    const char* message;  // "" for none at all
+  } cases[] = {
+      {"title 67", 67, 1, 1, 0, 1, 0, ""},
+      {"title 68", 68, 1, 1, 0, 1, 0, "src.yaml:3: Warnung: der Titel hat 68 Zeichen; in der Kopfzeile stehen nur 67"},
+      {"title 76", 76, 1, 1, 0, 1, 0, "src.yaml:3: Warnung: der Titel hat 76 Zeichen"},
+      {"title 77", 77, 1, 1, 0, 1, 1, "src.yaml:3: der Titel hat 77 Zeichen, erlaubt sind höchstens 76"},
+      {"line 76", 1, 1, 76, 0, 1, 0, ""},
+      {"line 77", 1, 1, 77, 0, 1, 1, "src.yaml:6: die Zeile hat 77 Zeichen, erlaubt sind höchstens 76"},
+      {"9 references", 1, 1, 1, 9, 1, 0, ""},
+      {"10 references", 1, 1, 1, 10, 1, 1, "src.yaml:4: das Thema hat 10 Querverweise, erlaubt sind höchstens neun"},
+      {"20 rows", 1, 20, 1, 0, 1, 0, ""},
+      {"21 rows", 1, 21, 1, 0, 1, 0, "src.yaml:26: Warnung: ab hier wird der Text nicht mehr angezeigt"},
+      {"15 rows and 3 references", 1, 15, 1, 3, 1, 0, ""},
+      {"15 rows and 4 references", 1, 15, 1, 4, 1, 0, "src.yaml:2: Warnung: nicht alle Querverweise passen"},
+      {"254 lines", 1, 254, 1, 0, 1, 0, "Warnung: ab hier"},
+      {"255 lines", 1, 255, 1, 0, 1, 1, "src.yaml:260: ein Thema hat höchstens 254 Textzeilen"},
+      {"context 65535", 1, 1, 1, 0, 65535, 0, ""},
+      {"context 65536", 1, 1, 1, 0, 65536, 1, "src.yaml:2: Kontext 65536 liegt nicht zwischen 0 und 65535"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string yaml = "topics:\n  - context: " + std::to_string(c.context) + "\n    title: " +
+                       std::string(c.title, 'T') + "\n    see: [";
+    for (std::size_t k = 0; k < c.references; ++k) yaml += k == 0 ? "1" : ", 1";
+    yaml += "]\n    text: |\n";
+    for (std::size_t k = 0; k < c.lines; ++k) yaml += "      " + std::string(c.width, 'x') + "\n";
+    if (c.context != 1) yaml += "  - context: 1\n    title: Ziel\n";
+    const Compiled got = Compile(yaml);
+    EXPECT_EQ(got.rc, c.rc) << got.messages;
+    if (*c.message == '\0') {
+      EXPECT_EQ(got.messages, "");
+    } else {
+      EXPECT_NE(got.messages.find(c.message), std::string::npos) << got.messages;
+    }
+  }
+}
+
 TEST(HelpFiles, TextTheWindowCannotShowIsAWarningAndFailsStrict) {
   TempDir dir;
   std::string yaml = "topics:\n  - context: 1\n    title: Lang\n    text: |\n";

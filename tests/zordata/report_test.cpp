@@ -70,7 +70,7 @@ blocks:
       die eine werden.
 
       Zweiter Absatz: Größe.
-  - block: 7
+  - block: 1
     end: true
     text: Allein.
   - block: 32767
@@ -78,7 +78,7 @@ blocks:
       Ohne Ende.
 )");
   ASSERT_EQ(c.rc, 0) << c.messages;
-  EXPECT_EQ(c.index, IndexBytes({{300, 0, 2}, {7, 2, 1}, {32767, 3, 1}}));
+  EXPECT_EQ(c.index, IndexBytes({{300, 0, 2}, {1, 2, 1}, {32767, 3, 1}}));
   ASSERT_EQ(c.text.size(), 4u * 67);
   const std::vector<Piece> expected = {
       {"Erster Absatz, zwei Zeilen, die eine werden.", true},

@@ -110,6 +110,14 @@ const Case kCases[] = {
     {"Alt-Q W E by ESC prefix", "\x1bq\x1bw\x1b" "e", {E(16), E(17), E(18)}},
     {"Alt-A S D", "\x1b" "a\x1bs\x1b" "d", {E(30), E(31), E(32)}},
     {"Alt-Z X C V B N M", "\x1bz\x1bx\x1b" "c\x1bv\x1b" "b\x1bn\x1bm", {E(44), E(45), E(46), E(47), E(48), E(49), E(50)}},
+    {"Alt-A to Alt-Z, the PC's letter scan codes",
+     [] {
+       std::string bytes;
+       for (char c = 'a'; c <= 'z'; ++c) bytes += std::string("\x1b") + c;
+       return bytes;
+     }(),
+     {E(30), E(48), E(46), E(32), E(18), E(33), E(34), E(35), E(23), E(36), E(37), E(38), E(50),  // a-m
+      E(49), E(24), E(25), E(16), E(19), E(31), E(20), E(22), E(47), E(17), E(45), E(21), E(44)}},  // n-z
     {"Alt upper case", "\x1bQ\x1bM", {E(16), E(50)}},
     {"Alt-O after the wait", "\x1bO", {E(24)}},
     {"Alt-digits", "\x1b" "1\x1b" "0", {E(120), E(129)}},
