@@ -87,6 +87,32 @@ TEST(AnswerMean, MeanAndSpreadCheck) {
   }
 }
 
+// The spread allowed grows by a half with each question of a group: each
+// group size with answers just at its limit and just past it.
+TEST(AnswerMean, SpreadLimitOfEachGroupSize) {
+  struct Case {
+    std::vector<int> values;
+    long double expected;
+  };
+  const std::vector<Case> cases = {
+      {{0, 3}, 1.5L},             {{0, 4}, -1.0L},                // 1.5
+      {{0, 3, 3}, 2.0L},          {{0, 3, 4}, -1.0L},             // 2.0
+      {{0, 0, 5, 5}, 2.5L},       {{0, 1, 5, 5}, -1.0L},          // 2.5
+      {{0, 3, 3, 3, 6}, 3.0L},    {{0, 3, 3, 4, 6}, -1.0L},       // 3.0
+      {{6, 0, 0, 3, 3, 3}, 2.5L}, {{6, 0, 0, 2, 3, 3}, -1.0L},    // 3.5
+  };
+  for (const Case& c : cases) {
+    std::string answers(255, 'X');
+    std::array<std::int16_t, 6> q{-1, -1, -1, -1, -1, -1};
+    for (std::size_t k = 0; k < c.values.size(); ++k) {
+      answers[k] = static_cast<char>(202 + c.values[k]);
+      q[k] = static_cast<std::int16_t>(k + 1);
+    }
+    EXPECT_EQ(AnswerMean(q[0], q[1], q[2], q[3], q[4], q[5], answers, true), c.expected)
+        << ::testing::PrintToString(c.values);
+  }
+}
+
 TEST(WriteBandText, BandsAtTheExtendedThresholds) {
   TempDir dir;
   WriteNumberTexts("T", {1, 2, 3, 4, 5});
@@ -233,7 +259,8 @@ TEST(WriteSummaryBlock, HeadingBarsScaleAndPoles) {
   EXPECT_EQ(lines[6], "");
   EXPECT_EQ(lines[7], "");
 
-  // Past line 36 of a page the block ends the page instead.
+  // Past line 36 of a page the block ends the page instead; ending on line
+  // 36 it is followed by its two blank lines.
   lines = Written([] {
     for (int i = 0; i < 31; ++i) WriteResultLine("");
     WriteSummaryBlock("A", std::string(25, 'n'), 1, 2, 20, 40, "tief", "hoch");
@@ -241,6 +268,11 @@ TEST(WriteSummaryBlock, HeadingBarsScaleAndPoles) {
   EXPECT_EQ(ResultLineCount(), 0);
   ASSERT_EQ(lines.size(), 31u + 6 + 8 + 3 + 1);  // to line 45, then the rule (3 lines) and the footer
   EXPECT_EQ(lines[45 + 2], std::string(65, '\xC4'));
+  lines = Written([] {
+    for (int i = 0; i < 30; ++i) WriteResultLine("");
+    WriteSummaryBlock("A", std::string(25, 'n'), 1, 2, 20, 40, "tief", "hoch");
+    EXPECT_EQ(ResultLineCount(), 38);
+  });
 }
 
 }  // namespace

@@ -179,8 +179,8 @@ TEST(RegisterPerson, ChecksComeInTheirOrderAndNeinKeepsTheValues) {
   EXPECT_FALSE(p.Male);
 }
 
-// The first and last value of each range is taken (the values past them are
-// refused above).
+// The first and last value of each range is taken, each confirmed with Enter
+// in its field (the values past them are refused above).
 TEST(RegisterPerson, TakesTheEdgesOfEachRange) {
   const struct {
     const char *day, *month, *year, *born;
@@ -192,7 +192,8 @@ TEST(RegisterPerson, TakesTheEdgesOfEachRange) {
     SCOPED_TRACE(c.born);
     TempDir dir;
     HeadlessBackend s;
-    s.ExpectText("Geburtsmonat: ").Type(FormKeys("Roth", "Eva", c.day, c.month, c.year, "w")).ExpectAt(10, 6, c.born).Type("j");
+    const std::string keys = std::string("Roth\rEva\r") + c.day + "\r" + c.month + "\r" + c.year + "\rw\r\x1b";
+    s.ExpectText("Geburtsmonat: ").Type(keys).ExpectAt(10, 6, c.born).Type("j");
     PersonRecord p;
     RunDialog(s, [&] { RegisterPerson(p); });
     EXPECT_EQ(p.BirthDay, std::stoi(c.day));
