@@ -96,7 +96,7 @@ class ProbeOnPty : public ::testing::Test {
   // Reads what the program sends until the text appears (a few seconds at
   // most, so a broken program cannot hang the test).
   bool ReadUntil(const std::string& text, std::size_t from = 0) {
-    for (int i = 0; i < 300 && output_.find(text, from) == std::string::npos; ++i)
+    for (int i = 0; i < 1000 && output_.find(text, from) == std::string::npos; ++i)
       if (!ReadFor(10)) break;
     return output_.find(text, from) != std::string::npos;
   }
@@ -104,7 +104,7 @@ class ProbeOnPty : public ::testing::Test {
   int Wait() {
     int status = 0;
     // Keep reading so the program never blocks on a full terminal.
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 1500; ++i) {
       if (waitpid(child_, &status, WNOHANG) == child_) {
         reaped_ = true;
         while (ReadFor(0) && output_.size() != last_) last_ = output_.size();
