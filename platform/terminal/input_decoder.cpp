@@ -155,6 +155,15 @@ class StepDecoder {
       return {consumed, e};
     }
     if (auto k = SequenceKey(seq, extraModifiers)) return KeyStep(consumed, *k);
+    // ESC [ row ; col R that is no key (Shift-F3 is ESC [ 1 ; 2 R): the
+    // answer to a position request, which the backend may have asked.
+    if (extraModifiers == 0 && seq.kind == EscapeSequence::Kind::kCsi && seq.prefix == 0 && seq.final == 'R' &&
+        seq.count == 2) {
+      InputEvent e;
+      e.type = InputEvent::Type::kCursorReport;
+      e.cursor = {seq.params[0], seq.params[1]};
+      return {consumed, e};
+    }
     return DropStep(consumed);
   }
 

@@ -1,7 +1,7 @@
 // Turns the bytes a terminal sends into DOS keystrokes and mouse reports:
 // xterm, VTE, rxvt, the Linux console, tmux and screen; UTF-8 text as CP437;
-// Alt by ESC prefix or 8-bit meta. An unknown or broken sequence is dropped
-// whole; a lone Esc becomes the Esc key after a short wait. Control strings
+// Alt by ESC prefix or 8-bit meta; cursor position reports for the backend's
+// probes. An unknown or broken sequence is dropped whole; a lone Esc becomes the Esc key after a short wait. Control strings
 // (OSC, DCS, APC, PM, SOS: the terminal's replies) are swallowed whole.
 #pragma once
 
@@ -16,11 +16,18 @@
 
 namespace zor::platform::terminal {
 
+// The terminal's answer to a cursor position request (1-based).
+struct CursorReport {
+  int row = 0;
+  int col = 0;
+};
+
 struct InputEvent {
-  enum class Type { kKey, kMouse };
+  enum class Type { kKey, kMouse, kCursorReport };
   Type type = Type::kKey;
-  KeyStroke key;      // for kKey
-  MouseReport mouse;  // for kMouse: the whole driver state after the report
+  KeyStroke key;        // for kKey
+  MouseReport mouse;    // for kMouse: the whole driver state after the report
+  CursorReport cursor;  // for kCursorReport
 };
 
 class InputDecoder {

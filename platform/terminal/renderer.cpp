@@ -152,8 +152,32 @@ void Renderer::RenderRow(const CellBuffer& cells, int row, std::string& out) {
         continue;
       }
     }
+    const int next = WriteRun(cells, row, col, last, out);
+    if (next > col) {
+      col = next - 1;
+      continue;
+    }
     WriteCell(cell, col, out);
   }
+}
+
+int Renderer::WriteRun(const CellBuffer& cells, int row, int col, int last, std::string& out) {
+  if (!repeat_) return col;
+  const std::size_t base = static_cast<std::size_t>(row) * kColumns;
+  const Cell& cell = cells[base + col];
+  const TerminalCharset::Glyph& g = Charset().GlyphOf(cell.ch);
+  if (g.acs) return col;
+  int end = col + 1;
+  while (end <= last && cells[base + end] == cell) ++end;
+  const int repeats = end - col - 1;
+  std::string rep;
+  AppendCsi(rep, repeats, 'b');
+  if (repeats < 1 || rep.size() >= static_cast<std::size_t>(repeats) * g.length) return col;
+  WriteCell(cell, col, out);
+  out += rep;
+  for (int c = col + 1; c < end; ++c) sent_[base + c] = cell;
+  curCol_ = end < kColumns ? end : -1;
+  return end;
 }
 
 void Renderer::WriteCell(const Cell& cell, int col, std::string& out) {

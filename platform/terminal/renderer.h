@@ -49,6 +49,9 @@ class Renderer {
   void SetCharset(const TerminalCharset* charset) { charset_ = charset; }
   // A monochrome terminal with a half-bright mode: shadows are drawn dim.
   void EnableDim(bool on) { dim_ = on; }
+  // The terminal repeats the last character with REP (ESC [ n b), any
+  // character: runs of one cell are sent once and repeated.
+  void EnableRepeat(bool on) { repeat_ = on; }
   ColourMode Mode() const { return mode_; }
   bool Bce() const { return bce_; }
 
@@ -57,6 +60,9 @@ class Renderer {
   void RenderRow(const CellBuffer& cells, int row, std::string& out);
   void PositionAt(const CellBuffer& cells, int col, int row, std::string& out);
   void WriteCell(const Cell& cell, int col, std::string& out);
+  // Writes the run of cells equal to the one at col up to last as one cell
+  // and a repeat, where that is shorter; the column after it, else col.
+  int WriteRun(const CellBuffer& cells, int row, int col, int last, std::string& out);
   void MoveTo(int col, int row, std::string& out);
   std::string MoveSequence(int col, int row) const;
   void SetAttr(std::uint8_t attr, std::string& out);
@@ -67,6 +73,7 @@ class Renderer {
   bool bce_;
   bool cursorStyle_ = false;
   bool dim_ = false;
+  bool repeat_ = false;
   const TerminalCharset* charset_ = nullptr;
   bool acsOn_ = false;  // inside the alternate character set
   bool wider_ = false;

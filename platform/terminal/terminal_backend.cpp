@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/terminal/kitty_image.h"
 #include "platform/screen.h"
+#include "platform/terminal/repeat_probe.h"
 #include "platform/terminal/small_screen_notice.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_session.h"
@@ -94,7 +95,21 @@ void TerminalBackend::EnsureSession() {
   if (ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && !HoldsTheScreen(ws.ws_col, ws.ws_row))
     WriteOut("\x1b[8;" + std::to_string(std::max<int>(ws.ws_row, kRows)) + ";" +
              std::to_string(std::max<int>(ws.ws_col, kColumns)) + "t");
+  ProbeRepeat();
   CheckSize();
+}
+
+void TerminalBackend::ProbeRepeat() {
+  // The line-drawing set of a single-byte terminal is never repeated.
+  if (!charset_.Utf8()) return;
+  WriteOut(RepeatProbeBytes());
+  CursorReportAsked();
+  repeatAsked_ = true;
+  // Keys typed meanwhile are kept; a terminal that answers nothing costs
+  // this wait once.
+  const std::uint64_t deadline = MonotonicMs() + kRepeatProbeWaitMs;
+  for (std::uint64_t now = MonotonicMs(); repeatAsked_ && now < deadline; now = MonotonicMs())
+    Pump(static_cast<int>(deadline - now));
 }
 
 void TerminalBackend::WriteOut(const std::string& bytes) {
@@ -306,6 +321,14 @@ void TerminalBackend::ReadInput() {
 void TerminalBackend::TakeEvents() {
   InputEvent e;
   while (decoder_.Next(e, MonotonicMs())) {
+    if (e.type == InputEvent::Type::kCursorReport) {
+      if (repeatAsked_) {
+        repeatAsked_ = false;
+        CursorReportAnswered();
+        renderer_.EnableRepeat(RepeatProbeSaysRepeats(e.cursor));
+      }
+      continue;
+    }
     // While the window is too small the user sees only the notice, not what a
     // key or a click would act on (an answer, a question box): it is dropped.
     // Ctrl+C and Ctrl+Q end the program from there as an interrupt would (a

@@ -79,6 +79,8 @@ class TerminalBackend final : public Backend {
   void TakeHeldReplies(bool force);
   void PickGraphicsOutput();
   void PresentGraphics();
+  // Asks whether the terminal repeats characters; waits a little for the answer.
+  void ProbeRepeat();
 
   SessionOptions sessionOptions_;
   int in_ = -1;
@@ -93,6 +95,7 @@ class TerminalBackend final : public Backend {
   bool mouseCursorVisible_ = false;
   bool tooSmall_ = false;
   bool sessionStarted_ = false;
+  bool repeatAsked_ = false;  // the repeat probe's answer is still to come
   std::size_t stillPolls_ = 0;  // idle waits since input, a signal or a new frame
   bool canPosition_ = true;
   std::uint64_t shownGeneration_ = ~0ULL;

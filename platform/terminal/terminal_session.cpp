@@ -19,6 +19,7 @@ bool open = false;
 SessionOptions opts;
 int inFd = -1;
 int outFd = -1;
+int unanswered = 0;  // cursor reports asked for and not yet read
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -72,7 +73,12 @@ bool SessionOpen() { return open; }
 int SessionInFd() { return inFd; }
 int SessionOutFd() { return outFd; }
 
-void DrainUntilCursorReport(int fd, int timeoutMs) {
+void CursorReportAsked() { ++unanswered; }
+void CursorReportAnswered() {
+  if (unanswered > 0) --unanswered;
+}
+
+void DrainUntilCursorReport(int fd, int timeoutMs, int reports) {
   const auto deadline = static_cast<long>(MonotonicMs()) + timeoutMs;
   CursorReportScanner report;
   char buf[256];
@@ -86,7 +92,9 @@ void DrainUntilCursorReport(int fd, int timeoutMs) {
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    if (report.Feed(std::string_view(buf, static_cast<std::size_t>(n))) != std::string_view::npos) return;
+    std::string_view piece(buf, static_cast<std::size_t>(n));
+    for (std::size_t at; (at = report.Feed(piece)) != std::string_view::npos; piece.remove_prefix(at))
+      if (--reports <= 0) return;
   }
 }
 
@@ -98,7 +106,8 @@ void CloseSession(std::string_view lastWordsCp437) {
     std::string off(kMouseOffBytes);
     off += "\x1b[6n";
     WriteAll(outFd, off);
-    if (RawModeActive()) DrainUntilCursorReport(inFd, 200);
+    if (RawModeActive()) DrainUntilCursorReport(inFd, 200, unanswered + 1);
+    unanswered = 0;
     SetRestoreBytes(ScreenRestore());
     RestoreTerminalNow();
     RemoveTerminalSignals();

@@ -56,8 +56,14 @@ int SessionOutFd();
 // session has already ended.
 void CloseSession(std::string_view lastWordsCp437);
 
-// Reads and drops what the terminal sends until its answer to a cursor
-// position request (ESC [ row ; col R) or the time is up.
-void DrainUntilCursorReport(int inFd, int timeoutMs);
+// A cursor position request went out whose answer has not been read yet
+// (Asked), or its answer has come (Answered): the drain at the end waits for
+// those answers too, so that none of them reaches the shell.
+void CursorReportAsked();
+void CursorReportAnswered();
+
+// Reads and drops what the terminal sends until `reports` answers to cursor
+// position requests (ESC [ row ; col R) have come or the time is up.
+void DrainUntilCursorReport(int inFd, int timeoutMs, int reports = 1);
 
 }  // namespace zor::platform::terminal

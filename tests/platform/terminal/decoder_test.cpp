@@ -19,6 +19,17 @@ using Keys = std::vector<KeyStroke>;
 KeyStroke E(std::uint8_t scan) { return {0, scan}; }
 KeyStroke K(std::uint8_t ch, std::uint8_t scan = 0) { return {ch, scan}; }
 
+// The cursor reports among the events for the bytes, as (row, col).
+std::vector<std::pair<int, int>> CursorReports(const std::string& bytes) {
+  InputDecoder d;
+  d.Feed(bytes, 0);
+  std::vector<std::pair<int, int>> out;
+  InputEvent e;
+  while (d.Next(e, 10'000))
+    if (e.type == InputEvent::Type::kCursorReport) out.emplace_back(e.cursor.row, e.cursor.col);
+  return out;
+}
+
 // Every key event the decoder gives for the bytes, once all waits are over.
 Keys Decode(InputDecoder& d, std::uint64_t at = 10'000) {
   Keys keys;
@@ -334,6 +345,23 @@ TEST(DecoderMix, RandomStreamsCutAnywhere) {
     }
     ASSERT_EQ(Decode(d), want) << "round " << round;
   }
+}
+
+}  // namespace
+}  // namespace zor::platform::terminal
+
+namespace zor::platform::terminal {
+namespace {
+
+// Answers to position requests reach the backend; what is a key stays a key
+// (ESC [ 1 ; 2 R is Shift-F3), and nothing else becomes a report.
+TEST(DecoderCursorReport, AnswersReachTheBackendKeysStayKeys) {
+  using Reports = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(CursorReports("\x1b[5;12R"), (Reports{{5, 12}}));
+  EXPECT_EQ(CursorReports("a\x1b[24;80Rb\x1b[5;11R"), (Reports{{24, 80}, {5, 11}}));
+  EXPECT_EQ(CursorReports("\x1b[1;2R"), Reports{});
+  EXPECT_EQ(DecodeWhole("\x1b[1;2R"), Keys{E(86)});
+  EXPECT_EQ(CursorReports("\x1b[?5;12R\x1b[5R\x1b[5;12;1R\x1b\x1b[5;12R"), Reports{});
 }
 
 }  // namespace

@@ -128,11 +128,19 @@ std::string Differences(const Emulator& emu, const CellBuffer& cells, ColourMode
   return out;
 }
 
-// Colour mode, and whether the terminal erases in the background colour.
-using Params = std::tuple<ColourMode, bool>;
+// Colour mode, whether the terminal erases in the background colour, and
+// whether it repeats characters (REP).
+using Params = std::tuple<ColourMode, bool, bool>;
 
 class RendererVterm : public ::testing::TestWithParam<Params> {
  protected:
+  RendererVterm() {
+    renderer.EnableRepeat(std::get<2>(GetParam()));
+    // Autowrap off, as the session sets it: libvterm's REP that ends one
+    // column short of the edge would otherwise wrap the next character.
+    if (std::get<2>(GetParam())) emu.Write("\x1b[?7l");
+  }
+
   // Renders, feeds the emulator, and returns the bytes sent.
   std::size_t Flush(const CursorState& cursor = {}) {
     std::string out;
@@ -168,6 +176,22 @@ TEST_P(RendererVterm, All256CharactersAndAll128Attributes) {
         Cell{static_cast<std::uint8_t>((i * 7) % 256), static_cast<std::uint8_t>((i / 3) % 128)};
   Flush();
   ExpectSame("second frame");
+}
+
+// Runs of every character (box drawing, umlauts, blanks, controls' glyphs)
+// of every length up to nine, ending anywhere, also at the last column.
+TEST_P(RendererVterm, RunsOfEveryCharacter) {
+  for (int shift = 0; shift < 3; ++shift) {
+    int i = 0;
+    for (int ch = 0; i < kColumns * kRows; ch = (ch + 1) % 256) {
+      const int length = (ch + shift) % 9 + 1;
+      const auto attr = static_cast<std::uint8_t>((ch * 5 + shift) % 128);
+      for (int k = 0; k < length && i < kColumns * kRows; ++k, ++i)
+        cells[static_cast<std::size_t>(i)] = Cell{static_cast<std::uint8_t>(ch), attr};
+    }
+    Flush();
+    ExpectSame("runs, shift " + std::to_string(shift));
+  }
 }
 
 TEST_P(RendererVterm, BlinkIsShownAndCleared) {
@@ -284,6 +308,22 @@ TEST_P(RendererVterm, CursorShownOnlyWhereTheProgramShowsIt) {
   EXPECT_FALSE(emu.CursorVisible());
 }
 
+// The desktop pattern is the most repeated run there is: a terminal that
+// repeats gets it in fewer bytes.
+TEST(RendererRepeat, DesktopInFewerBytesWhereTheTerminalRepeats) {
+  CellBuffer cells;
+  cells.fill(Cell{176, 0x71});
+  std::size_t bytes[2] = {};
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    Renderer renderer(ColourMode::kAnsi16, true);
+    renderer.EnableRepeat(repeat == 1);
+    std::string out;
+    renderer.Render(cells, {}, out);
+    bytes[repeat] = out.size();
+  }
+  EXPECT_LT(bytes[1], bytes[0]);
+}
+
 TEST(RendererCursorShape, UnderlineOrBlockWhereTheTerminalTakesIt) {
   Emulator emu;
   Renderer renderer;
@@ -335,13 +375,15 @@ TEST(RendererLargerTerminal, MarginsStayInDefaultColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RendererVterm,
-                         ::testing::Values(Params{ColourMode::kAnsi16, false}, Params{ColourMode::kAnsi16, true},
-                                           Params{ColourMode::kTrueColor, false}, Params{ColourMode::kTrueColor, true},
-                                           Params{ColourMode::kMono, false}),
+                         ::testing::Values(Params{ColourMode::kAnsi16, false, false}, Params{ColourMode::kAnsi16, true, false},
+                                           Params{ColourMode::kTrueColor, false, false}, Params{ColourMode::kTrueColor, true, false},
+                                           Params{ColourMode::kMono, false, false}, Params{ColourMode::kAnsi16, false, true},
+                                           Params{ColourMode::kAnsi16, true, true}, Params{ColourMode::kTrueColor, true, true},
+                                           Params{ColourMode::kMono, false, true}),
                          [](const auto& info) {
                            const ColourMode m = std::get<0>(info.param);
                            return std::string(m == ColourMode::kAnsi16 ? "Ansi16" : m == ColourMode::kTrueColor ? "TrueColor" : "Mono") +
-                                  (std::get<1>(info.param) ? "Bce" : "NoBce");
+                                  (std::get<1>(info.param) ? "Bce" : "NoBce") + (std::get<2>(info.param) ? "Rep" : "");
                          });
 
 }  // namespace
