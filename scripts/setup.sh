@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when it may: `setup.sh run`
 # only what the programs and their data need, `setup.sh` (or `setup.sh test`)
-# also everything the tests, the benchmarks and the package need.
+# also everything the tests, the benchmarks and the package need, and
+# `setup.sh bench` the peers the benchmarks measure against as well.
 set -eu
 packages="cmake ninja-build g++ pkg-config make libyaml-cpp-dev libasound2-dev libncurses-dev console-setup-linux
  zlib1g-dev libsixel-dev"

@@ -19,8 +19,9 @@ using zor::bench::Frame;
 using namespace zor::platform;
 using namespace zor::platform::terminal;
 
-std::vector<long> OurBytes(const std::vector<Frame>& frames, ColourMode mode, bool bce) {
+std::vector<long> OurBytes(const std::vector<Frame>& frames, ColourMode mode, bool bce, bool repeat = false) {
   Renderer renderer(mode, bce);
+  renderer.EnableRepeat(repeat);
   std::vector<long> bytes;
   const CursorState parked{false, 81, 25};
   for (const Frame& f : frames) {
@@ -78,18 +79,23 @@ int main() {
   const auto ansi = OurBytes(frames, ColourMode::kAnsi16, true);
   const auto truecolor = OurBytes(frames, ColourMode::kTrueColor, true);
   const auto noBce = OurBytes(frames, ColourMode::kAnsi16, false);
+  // A terminal that repeats characters (REP), as xterm does.
+  const auto repeat = OurBytes(frames, ColourMode::kAnsi16, true, true);
   const auto curses = NcursesBytes(frames);
   std::printf("Bytes written per screen update (TERM=xterm-256color, 16 colours; truecolor for comparison)\n");
-  std::printf("%-22s %10s %10s %12s %12s\n", "update", "zor", "ncurses", "zor 24-bit", "zor no bce");
-  long sumOurs = 0, sumCurses = 0, sumTrue = 0, sumNoBce = 0;
+  std::printf("%-22s %10s %10s %12s %12s %10s\n", "update", "zor", "ncurses", "zor 24-bit", "zor no bce", "zor rep");
+  long sumOurs = 0, sumCurses = 0, sumTrue = 0, sumNoBce = 0, sumRepeat = 0;
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    std::printf("%-22s %10ld %10ld %12ld %12ld\n", frames[i].what.c_str(), ansi[i], curses[i], truecolor[i], noBce[i]);
+    std::printf("%-22s %10ld %10ld %12ld %12ld %10ld\n", frames[i].what.c_str(), ansi[i], curses[i], truecolor[i], noBce[i],
+                repeat[i]);
     sumOurs += ansi[i];
     sumCurses += curses[i];
     sumTrue += truecolor[i];
     sumNoBce += noBce[i];
+    sumRepeat += repeat[i];
   }
-  std::printf("%-22s %10ld %10ld %12ld %12ld\n", "total", sumOurs, sumCurses, sumTrue, sumNoBce);
-  std::printf("zor / ncurses: %.3f (target at most 1)\n", static_cast<double>(sumOurs) / static_cast<double>(sumCurses));
+  std::printf("%-22s %10ld %10ld %12ld %12ld %10ld\n", "total", sumOurs, sumCurses, sumTrue, sumNoBce, sumRepeat);
+  std::printf("zor / ncurses: %.3f, with REP %.3f (target at most 1)\n", static_cast<double>(sumOurs) / static_cast<double>(sumCurses),
+              static_cast<double>(sumRepeat) / static_cast<double>(sumCurses));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -160,6 +161,34 @@ TEST_F(ProbeOnPty, MouseOffFirstThenLateReportsAreDrained) {
   EXPECT_LT(mouseOff, ask);
   EXPECT_LT(ask, leave);
   EXPECT_EQ(LeftForTheShell(), "") << "stray input reached the shell";
+}
+
+// The terminal is asked once whether it repeats ░ (one ░, one repeat, then
+// the cursor position); only a cursor two columns on turns repeating on, and
+// an answer that comes after the first frame still counts.
+TEST_F(ProbeOnPty, RepeatsRunsOnlyWhereTheTerminalSaysItRepeats) {
+  const std::string probe = "\x1b[5;10H\xe2\x96\x91\x1b[b\x1b[6n";
+  ASSERT_NE(output_.find(probe), std::string::npos) << "no repeat probe";
+  EXPECT_LT(output_.find(probe), output_.find("Probe bereit"));
+  Send("\x1b[5;11R");  // it did not repeat
+  Send("r");
+  ASSERT_TRUE(ReadUntil("Taste 114"));
+  const std::string after = output_.substr(output_.find(probe) + probe.size());
+  EXPECT_FALSE(std::regex_search(after, std::regex("\x1b\\[[0-9]*b"))) << "repeated";
+  EXPECT_NE(output_.find("\xe2\x96\x91\xe2\x96\x91\xe2\x96\x91"), std::string::npos);
+}
+
+TEST_F(ProbeOnPty, RepeatsRunsWhereTheTerminalRepeats) {
+  Send("\x1b[5;12R");
+  Send("r");
+  ASSERT_TRUE(ReadUntil("Taste 114"));
+  EXPECT_NE(output_.find("\xe2\x96\x91\x1b[59b"), std::string::npos) << "60 ░ not sent as one and 59 repeats";
+  // The answer was read by the program, so nothing of it is left over.
+  Send("q");
+  ASSERT_TRUE(ReadUntil("\x1b[6n", output_.size()));
+  Send("\x1b[25;1R");
+  EXPECT_EQ(Wait(), 3);
+  EXPECT_EQ(LeftForTheShell(), "");
 }
 
 TEST_F(ProbeOnPty, EndsWithoutAnAnswerToo) {

@@ -66,6 +66,11 @@ int Probe() {
       case 's': raise(SIGSEGV); break;
       case 'o': return Overrun(0);
       case 'm': throw std::bad_alloc();
+      case 'r':  // a run of one character, for terminals that repeat
+        GotoXY(1, 6);
+        WriteText(std::string(60, static_cast<char>(176)));
+        GotoXY(81, 25);
+        break;
       case 'c':
         GotoXY(10, 10);
         SetCursorVisible(true);
