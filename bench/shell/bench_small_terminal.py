@@ -106,7 +106,10 @@ def main():
         print("80x24, TERM=xterm-256color: asked to grow to 80x25, Ctrl+C: exit code and time to exit")
         for who, argv in programs:
             grow, code, ms = short_window(argv, run)
-            ended = "exit %s (negative: by signal)" % code if code is not None else "Ctrl+C did not end it in 3 s"
+            if code is None:
+                ended = "Ctrl+C did not end it in 3 s"
+            else:
+                ended = "exit %s%s" % (code, " (by SIGINT)" if code < 0 else "")
             print("  %-20s grow %-4s %-34s %8.1f ms" % (who, "yes" if grow else "no", ended, ms))
     return 0
 
