@@ -10,6 +10,9 @@ if [ "${1:-test}" != run ]; then
   packages="$packages clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
  dpkg-dev groff-base man-db locales xvfb xterm xfonts-base x11-utils xdotool imagemagick"
 fi
+if [ "${1:-}" = bench ]; then
+  packages="$packages dialog mc"
+fi
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
