@@ -101,6 +101,14 @@ class ProbeOnPty : public ::testing::Test {
       if (!ReadFor(10)) break;
     return output_.find(text, from) != std::string::npos;
   }
+  // The probe's way out: "q", its cursor-position question at exit answered,
+  // and the exit status 3 it ends with.
+  void QuitAnsweringTheDrain() {
+    Send("q");
+    ASSERT_TRUE(ReadUntil("\x1b[6n", output_.size()));
+    Send("\x1b[1;1R");
+    EXPECT_EQ(Wait(), 3);
+  }
   void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
   int Wait() {
     int status = 0;
@@ -215,10 +223,7 @@ TEST_F(ProbeOnPty, SetsRawModeWhileRunning) {
   ASSERT_EQ(tcgetattr(slave_, &now), 0);
   EXPECT_EQ(now.c_lflag & (ECHO | ICANON | ISIG), 0u);
   EXPECT_EQ(now.c_iflag & (ICRNL | IXON), 0u);
-  Send("q");
-  ASSERT_TRUE(ReadUntil("\x1b[6n"));
-  Send("\x1b[1;1R");
-  EXPECT_EQ(Wait(), 3);
+  QuitAnsweringTheDrain();
   EXPECT_TRUE(SameSettings());
 }
 
@@ -228,10 +233,7 @@ TEST_F(ProbeOnPty, SetsRawModeWhileRunning) {
 TEST_F(ProbeOnPty, ClearsTheAlternateScreenAndPutsTheAltSettingBack) {
   EXPECT_NE(output_.find("\x1b[?1036s\x1b[?1036h"), std::string::npos) << "Alt not switched to ESC";
   const std::size_t start = output_.size();
-  Send("q");
-  ASSERT_TRUE(ReadUntil("\x1b[6n"));
-  Send("\x1b[1;1R");
-  EXPECT_EQ(Wait(), 3);
+  QuitAnsweringTheDrain();
   const std::string shutdown = output_.substr(start);
   const auto clear = shutdown.find("\x1b[2J");
   const auto leave = shutdown.find("\x1b[?1049l");
@@ -252,10 +254,7 @@ TEST_F(ProbeOnPty, StopInAnOrphanedGroupKeepsTheTerminal) {
   termios now{};
   ASSERT_EQ(tcgetattr(slave_, &now), 0);
   EXPECT_EQ(now.c_lflag & (ECHO | ICANON), 0u) << "raw mode left";
-  Send("q");
-  ASSERT_TRUE(ReadUntil("\x1b[6n"));
-  Send("\x1b[1;1R");
-  EXPECT_EQ(Wait(), 3);
+  QuitAnsweringTheDrain();
 }
 
 // Under a shell with job control the stop does happen: the terminal is
@@ -279,10 +278,7 @@ TEST_F(ProbeAsAJob, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   termios now{};
   ASSERT_EQ(tcgetattr(slave_, &now), 0);
   EXPECT_EQ(now.c_lflag & (ECHO | ICANON), 0u) << "raw mode not taken again";
-  Send("q");
-  ASSERT_TRUE(ReadUntil("\x1b[6n"));
-  Send("\x1b[1;1R");
-  EXPECT_EQ(Wait(), 3);
+  QuitAnsweringTheDrain();
 }
 
 // A window one row short asks the terminal once to grow to 80×25 (the
@@ -302,10 +298,7 @@ TEST_F(ProbeOn80x24, AsksTheWindowToGrowInTheShortDimension) {
   ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &ws), 0);  // the user makes it larger; it is never shrunk back
   ASSERT_TRUE(ReadUntil("Probe bereit")) << output_;
   EXPECT_EQ(output_.find("\x1b[8;25;120t"), std::string::npos);
-  Send("q");
-  ASSERT_TRUE(ReadUntil("\x1b[6n"));
-  Send("\x1b[1;1R");
-  EXPECT_EQ(Wait(), 3);
+  QuitAnsweringTheDrain();
 }
 
 TEST_F(ProbeOnPty, UsesTheDosColoursAndHidesTheCursor) {
@@ -341,10 +334,7 @@ TEST_F(ProbeOnLinuxConsole, ClearsTheScreenBeforeTheLastWords) {
 
 TEST_F(ProbeOnPty, KeepsTheScreenOfTerminalsWithAnAlternateOne) {
   const std::size_t start = output_.size();
-  Send("q");
-  ASSERT_TRUE(ReadUntil("\x1b[6n"));
-  Send("\x1b[1;1R");
-  EXPECT_EQ(Wait(), 3);
+  QuitAnsweringTheDrain();
   const std::string shutdown = output_.substr(start);
   const auto leave = shutdown.find("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos);
