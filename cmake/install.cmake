@@ -31,7 +31,9 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Fünf Persönlichkeitstests (Extraversion/Introversion, Sexualität, Politik und Gesellschaft, Feingefühl, Ausgeglichenheit) mit Unterbrechung, Paßwörtern, ausführlicher Auswertung, Druckausgabe und Vergleichsgrafik, dazu der Programmkatalog katalog und die Tastenabfrage wahl für Shell-Skripte.")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The run-time dependencies are computed from the programs (dpkg-shlibdeps).
+# The run-time dependencies are computed from the programs (dpkg-shlibdeps);
+# the libraries opened by soname when a feature first needs them are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2, libsixel1")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

@@ -10,7 +10,15 @@
 
 namespace zor::platform::terminal {
 
-// False when the encoder fails (nothing is appended then).
+// libsixel is opened by this name with the first image; without it the
+// chart is drawn in text.
+inline constexpr const char* kSixelSoname = "libsixel.so.1";
+
+// False when the encoder fails or libsixel is missing (nothing is appended
+// then).
 bool AppendSixelImage(const Framebuffer& pixels, int width, int height, std::string& out);
+
+// Whether libsixel and every function the encoder uses can be loaded.
+bool SixelLibraryLoads();
 
 }  // namespace zor::platform::terminal

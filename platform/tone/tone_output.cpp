@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/shared_library.h"
+
 namespace zor::platform::tone {
 
 void FillSquareWave(unsigned hz, unsigned sampleRate, std::uint64_t firstSample,
@@ -48,6 +50,34 @@ constexpr unsigned kLatencyUs = 30000;     // what ALSA may hold buffered
 constexpr std::size_t kChunkFrames = 240;  // 5 ms per write
 
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+// The part of ALSA the player uses, opened when the first tone needs it.
+struct AlsaFunctions {
+  decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
+  decltype(&snd_pcm_open) open = nullptr;
+  decltype(&snd_pcm_set_params) setParams = nullptr;
+  decltype(&snd_pcm_nonblock) nonblock = nullptr;
+  decltype(&snd_pcm_writei) writei = nullptr;
+  decltype(&snd_pcm_recover) recover = nullptr;
+  decltype(&snd_pcm_drop) drop = nullptr;
+  decltype(&snd_pcm_prepare) prepare = nullptr;
+  decltype(&snd_pcm_close) close = nullptr;
+};
+
+// nullptr when the library or one of its functions is missing.
+const AlsaFunctions* Alsa() {
+  static const AlsaFunctions* const loaded = [] () -> const AlsaFunctions* {
+    static SharedLibrary library(kAlsaSoname);
+    static AlsaFunctions f;
+    const bool ok = library.Bind(f.setErrorHandler, "snd_lib_error_set_handler") &&
+                    library.Bind(f.open, "snd_pcm_open") && library.Bind(f.setParams, "snd_pcm_set_params") &&
+                    library.Bind(f.nonblock, "snd_pcm_nonblock") && library.Bind(f.writei, "snd_pcm_writei") &&
+                    library.Bind(f.recover, "snd_pcm_recover") && library.Bind(f.drop, "snd_pcm_drop") &&
+                    library.Bind(f.prepare, "snd_pcm_prepare") && library.Bind(f.close, "snd_pcm_close");
+    return ok ? &f : nullptr;
+  }();
+  return loaded;
+}
 
 // Plays the square wave from its own thread, so the program never waits on
 // the sound system, not even while the device is being opened.
@@ -108,18 +138,20 @@ class AlsaPlayer {
   }
 
   snd_pcm_t* Open() {
-    snd_lib_error_set_handler(QuietAlsaErrors);
+    const AlsaFunctions* alsa = Alsa();
+    if (alsa == nullptr) return nullptr;
+    alsa->setErrorHandler(QuietAlsaErrors);
     std::string name;
     {
       std::lock_guard lock(mutex_);
       name = deviceName_;
     }
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
-                           kLatencyUs) < 0 ||
-        snd_pcm_nonblock(pcm, 0) < 0) {
-      snd_pcm_close(pcm);
+    if (alsa->open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+    if (alsa->setParams(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kSampleRate, 1,
+                        kLatencyUs) < 0 ||
+        alsa->nonblock(pcm, 0) < 0) {
+      alsa->close(pcm);
       return nullptr;
     }
     return pcm;
@@ -135,8 +167,8 @@ class AlsaPlayer {
         std::unique_lock lock(mutex_);
         if (wantedHz_ == 0 && pcm != nullptr && playingHz_.load() != 0) {
           lock.unlock();
-          snd_pcm_drop(pcm);  // cut what is still buffered
-          snd_pcm_prepare(pcm);
+          Alsa()->drop(pcm);  // cut what is still buffered
+          Alsa()->prepare(pcm);
           playingHz_ = 0;
           lock.lock();
         }
@@ -160,8 +192,8 @@ class AlsaPlayer {
       }
       playingHz_ = hz;
       FillSquareWave(hz, kSampleRate, position, chunk);
-      snd_pcm_sframes_t n = snd_pcm_writei(pcm, chunk.data(), chunk.size());
-      if (n < 0) n = snd_pcm_recover(pcm, static_cast<int>(n), 1);
+      snd_pcm_sframes_t n = Alsa()->writei(pcm, chunk.data(), chunk.size());
+      if (n < 0) n = Alsa()->recover(pcm, static_cast<int>(n), 1);
       if (n < 0) {
         // The device went away: stay silent from now on.
         std::lock_guard lock(mutex_);
@@ -177,8 +209,8 @@ class AlsaPlayer {
       Pace();
     }
     if (pcm != nullptr) {
-      snd_pcm_drop(pcm);
-      snd_pcm_close(pcm);
+      Alsa()->drop(pcm);
+      Alsa()->close(pcm);
     }
     playingHz_ = 0;
     std::lock_guard lock(mutex_);
@@ -326,6 +358,8 @@ void UseDevices(const std::string& speakerPath, const std::string& alsaName) {
 }
 
 ToneDevice CurrentDevice() { return CurrentToneDevice(); }
+
+bool AlsaLibraryLoads() { return Alsa() != nullptr; }
 
 std::uint64_t AlsaFramesWritten() { return TheState().alsa->framesWritten(); }
 unsigned AlsaPlayingHz() { return TheState().alsa->playingHz(); }

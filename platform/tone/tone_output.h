@@ -34,6 +34,10 @@ void FillSquareWave(unsigned hz, unsigned sampleRate, std::uint64_t firstSample,
 std::vector<std::int16_t> SquareWave(unsigned hz, unsigned sampleRate, std::size_t count,
                                      std::int16_t amplitude = kSquareAmplitude);
 
+// ALSA is opened by this name when the first tone needs it; without it the
+// tones fall silent.
+inline constexpr const char* kAlsaSoname = "libasound.so.2";
+
 // Where tones go. Known only after the first ToneStart that needed it.
 enum class ToneDevice { kUnknown, kSpeaker, kAlsa, kSilent };
 
@@ -49,6 +53,8 @@ ToneDevice CurrentDevice();
 // Frames handed to ALSA so far, and the frequency the player is on (0: quiet).
 std::uint64_t AlsaFramesWritten();
 unsigned AlsaPlayingHz();
+// Whether ALSA and every function the player uses can be loaded.
+bool AlsaLibraryLoads();
 }  // namespace testing
 
 }  // namespace zor::platform::tone

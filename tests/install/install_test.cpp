@@ -124,7 +124,7 @@ TEST(Installed, DebianPackageWithItsDependenciesRunsUnpacked) {
   const auto depends = info.find("Depends:");
   ASSERT_NE(depends, std::string::npos) << info;
   const std::string line = info.substr(depends, info.find('\n', depends) - depends);
-  for (const char* lib : {"libc6", "libasound2", "libtinfo6"}) EXPECT_NE(line.find(lib), std::string::npos) << line;
+  for (const char* lib : {"libc6", "libasound2", "libsixel1", "libtinfo6"}) EXPECT_NE(line.find(lib), std::string::npos) << line;
 
   const fs::path root = dir.Path() / "root";
   ASSERT_EQ(std::system(("dpkg-deb -x " + ShellQuote(deb.string()) + " " + ShellQuote(root.string())).c_str()), 0);

@@ -62,6 +62,10 @@ TEST(KittyImage, DecodesToTheFramebufferInChunksWithAnswersSuppressed) {
   EXPECT_EQ(del, "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\");
 }
 
+// libsixel is opened with the first image; without it every chart would be
+// text, so the tests insist on it.
+TEST(SixelImage, LibsixelAndEveryFunctionTheEncoderUsesLoad) { EXPECT_TRUE(SixelLibraryLoads()); }
+
 struct SixelCase {
   int cellWidth, cellHeight;
 };

@@ -38,6 +38,10 @@ class ToneOutput : public ::testing::Test {
   zor::testing::TempDir dir;
 };
 
+// ALSA is opened only for the first tone; an installation without it would
+// be silent, so the tests insist on it.
+TEST(ToneLibrary, AlsaAndEveryFunctionThePlayerUsesLoad) { EXPECT_TRUE(tone::testing::AlsaLibraryLoads()); }
+
 TEST_F(ToneOutput, SpeakerDeviceGetsToneEvents) {
   zor::testing::TempDir::WriteFile("spkr", "");
   tone::testing::UseDevices((dir.Path() / "spkr").string(), "null");
