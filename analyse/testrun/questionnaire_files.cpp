@@ -10,7 +10,7 @@ using namespace zor::literals;
 const std::array<TestInfo, kTestCount + 1> TestTable = {{
     {"", "", 0},
     {"EXTINT", " Extraversion/Introversion "_cp, 191},
-    {"SEX", " Sexualität "_cp, 153},
+    {"SEX", " Sexualität "_cp, 153, true},
     {"POLITIK", " Politik und Gesellschaft "_cp, 155},
     {"FEINGEF", " Feingefühl "_cp, 144},
     {"AUSGEGL", " Ausgeglichenheit "_cp, 201},

@@ -16,6 +16,7 @@ struct TestInfo {
   std::string_view code;         // file base name, at most 8 characters
   std::string_view displayName;  // CP437, with a blank at each end
   int questionCount;             // the 100 % base of the progress figures
+  bool adultsOnly = false;       // a new run only for persons of 18 and over
 };
 
 inline constexpr int kTestCount = 5;

@@ -12,6 +12,7 @@
 #include "analyse/common/menu_numbers.h"
 #include "analyse/persons/person_list.h"
 #include "analyse/persons/results_file.h"
+#include "analyse/testrun/age_rule.h"
 #include "analyse/testrun/answer_sets.h"
 #include "analyse/testrun/change_answer.h"
 #include "analyse/testrun/condition_scale.h"
@@ -199,8 +200,16 @@ bool ResumeRun(const ResultRecord& rec, const TestInfo& test) {
   return CheckTestPassword(rec, common::help::kResumePassword, common::help::kWrongResumePassword);
 }
 
+// A test for adults chosen for a younger person: said, and the choice stays open.
+void RefuseForMinor(const TestInfo& test) {
+  const std::string_view name = test.displayName.substr(1, test.displayName.size() - 2);
+  ui::MessageOk("Der Test " + std::string(name) + std::string(" ist nur für Erwachsene bestimmt."_cp),
+                "Nach dem Geburtsdatum Ihrer Anmeldung sind Sie noch",
+                "nicht 18 Jahre alt. Wählen Sie bitte einen anderen Test."_cp);
+}
+
 // The choice of the test of a new run; 0 for Esc.
-int ChooseTest() {
+int ChooseTest(const persons::PersonRecord& person) {
   ui::OpenWindow(1, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(3, 3, "Es steht kein abgebrochener Test zur Wiederaufnahme bereit. Der im Folgen-");
@@ -212,7 +221,13 @@ int ChooseTest() {
   ui::WriteAt(3, 11, "ten Test aus. Mit <ESC> können Sie jetzt noch abbrechen."_cp);
   ui::PushHelpContext(common::help::kChooseTest);
   ui::ShowMenu(common::kMenuTestChoice, 5, 13, true);
-  const int t = ui::RunMenu(common::kMenuTestChoice);
+  int t = 0;
+  for (;;) {
+    t = ui::RunMenu(common::kMenuTestChoice);
+    const TestInfo* test = FindTest(t);
+    if (test == nullptr || MayStartTest(*test, person, common::PackedNow())) break;
+    RefuseForMinor(*test);
+  }
   ui::HideMenu(common::kMenuTestChoice);
   ui::PopHelpContext();
   ui::CloseWindow(1);
@@ -294,7 +309,7 @@ void StartTest() {
     SetTestPassword(rec);
     rec.StartTime = common::PackedNow();
     rec.PersonId = person.PersonId;
-    const int t = ChooseTest();
+    const int t = ChooseTest(person);
     rec.TestNo = static_cast<std::uint8_t>(t);
     if (t == 0) {
       explicit_bzero(rec.Password.data(), rec.Password.size());

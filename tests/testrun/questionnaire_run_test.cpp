@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "analyse/common/dates.h"
 #include "analyse/persons/results_file.h"
 #include "analyse/testrun/passwords.h"
 #include "analyse/testrun/run_store.h"
@@ -454,6 +455,118 @@ TEST_F(TestRunTest, EscapeInTheTestChoiceWritesNothing) {
   StartTestCommand(s);
   EXPECT_TRUE(s.ScriptDone());
   EXPECT_FALSE(TempDir::Exists("RESULTS.DAT"));
+}
+
+// The small test under the code SEX as well, the second of the menu.
+void WriteSmallTestsOneAndTwo(int n) {
+  zordata::TestSource sex = testing::SmallTest(n);
+  sex.code = "SEX";
+  testing::WriteTestFiles(testing::SmallTest(n));
+  testing::WriteTestFiles(sex);
+}
+
+persons::PersonRecord BornOn(int day, int month, int year) {
+  persons::PersonRecord p = Person(false);
+  p.BirthDay = static_cast<std::int16_t>(day);
+  p.BirthMonth = static_cast<std::int16_t>(month);
+  p.BirthYear = static_cast<std::int16_t>(year);
+  return p;
+}
+
+// To the test choice and down to Sexualität.
+void ChooseSexualitaet(HeadlessBackend& s) {
+  ChoosePerson(s);
+  s.ExpectText("Möchten Sie den Test durch ein Paßwort schützen?").Type("n");
+  s.ExpectText("Es steht kein abgebrochener Test").Extended(80).Enter();
+}
+
+TEST_F(TestRunTest, SexualitaetIsRefusedTheDayBeforeThe18thBirthdayAndTheChoiceStaysOpen) {
+  WriteSmallTestsOneAndTwo(1);
+  struct Day {
+    platform::DateTime today;
+    persons::PersonRecord person;
+  } days[] = {
+      {{2027, 5, 11, 2, 23, 50, 0, 0}, BornOn(12, 5, 2009)},
+      {{2026, 2, 28, 6, 12, 0, 0, 0}, BornOn(29, 2, 2008)},  // 2026 has no 29 February
+  };
+  for (const Day& day : days) {
+    std::filesystem::remove("RESULTS.DAT");
+    WritePersons({day.person});
+    {
+      HeadlessBackend s;
+      s.SetClock(day.today);
+      ChooseSexualitaet(s);
+      s.ExpectText("Der Test Sexualität ist nur für Erwachsene bestimmt.")
+          .ExpectText("nicht 18 Jahre alt.")
+          .Enter();
+      // Still the choice: Esc leaves it, and nothing is stored.
+      s.ExpectText("Es steht kein abgebrochener Test").ExpectNoText("nur für Erwachsene").Esc();
+      StartTestCommand(s);
+      EXPECT_TRUE(s.ScriptDone());
+      EXPECT_FALSE(TempDir::Exists("RESULTS.DAT"));
+    }
+    HeadlessBackend s;
+    s.SetClock(day.today);
+    ChooseSexualitaet(s);
+    s.ExpectText("nur für Erwachsene").Enter();
+    s.ExpectText("Es steht kein abgebrochener Test").ExpectNoText("nur für Erwachsene").Extended(72).Enter();  // another test
+    s.ExpectText("Es folgen 1 Fragen").Enter();
+    Ready(s, 1).Type("1");
+    s.ExpectText("Der Test ist abgeschlossen.").Enter();
+    StartTestCommand(s);
+    EXPECT_TRUE(s.ScriptDone());
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].TestNo, 1);
+  }
+}
+
+TEST_F(TestRunTest, SexualitaetFromThe18thBirthdayOn) {
+  WriteSmallTestsOneAndTwo(1);
+  struct Day {
+    platform::DateTime today;
+    persons::PersonRecord person;
+  } days[] = {
+      {{2027, 5, 12, 3, 0, 1, 0, 0}, BornOn(12, 5, 2009)},
+      {{2026, 3, 1, 0, 0, 1, 0, 0}, BornOn(29, 2, 2008)},
+  };
+  for (const Day& day : days) {
+    std::filesystem::remove("RESULTS.DAT");
+    WritePersons({day.person});
+    HeadlessBackend s;
+    s.SetClock(day.today);
+    ChooseSexualitaet(s);
+    s.ExpectText("Es folgen 1 Fragen").ExpectNoText("nur für Erwachsene").Enter();
+    Ready(s, 1).Type("1");
+    s.ExpectText("Der Test ist abgeschlossen.").Enter();
+    StartTestCommand(s);
+    EXPECT_TRUE(s.ScriptDone());
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].TestNo, 2);
+    EXPECT_TRUE(Runs()[0].Completed);
+  }
+}
+
+TEST_F(TestRunTest, AnInterruptedSexualitaetRunOfAMinorIsResumed) {
+  WriteSmallTestsOneAndTwo(2);
+  WritePersons({BornOn(1, 1, 2015)});
+  ResultRecord open = persons::FreshResult();
+  open.PersonId = 1;
+  open.TestNo = 2;
+  open.StartTime = common::PackDateTime(2026, 12, 1, 10, 0, 0);
+  open.Answers[0] = static_cast<char>(persons::AnswerByte(3));
+  TempDir::WriteFile("RESULTS.DAT", persons::WriteResultRecord(open));
+  HeadlessBackend s;
+  ChoosePerson(s);
+  s.ExpectText("Sie haben bei der letzten Sitzung einen laufenden Test abgebrochen.")
+      .ExpectAt(3, 5, "           Name des Tests: Sexualität ")
+      .Enter();
+  Ready(s, 2).ExpectNoText("nur für Erwachsene").Type("2");
+  s.ExpectText("Der Test ist abgeschlossen.").Enter();
+  StartTestCommand(s);
+  EXPECT_TRUE(s.ScriptDone());
+  ASSERT_EQ(Runs().size(), 1u);
+  EXPECT_TRUE(Runs()[0].Completed);
+  EXPECT_EQ(Runs()[0].TestNo, 2);
 }
 
 TEST_F(TestRunTest, WrongPasswordOnResumeChangesNothing) {
