@@ -3,46 +3,19 @@
 // letter; the groups share one answer set.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tools/zordata/questionnaire_source.h"
+#include "tests/support/content_source.h"
 
-namespace zor::zordata {
+namespace zor::testing {
 namespace {
 
-const std::string kSource = std::string(ZOR_DATA_DIR) + "/tests/ausgegl.yaml";
-const std::string kLetters = "ASNEGHZ";
-
-TestSource Load() {
-  TestSource test;
-  std::ostringstream messages;
-  Diagnostics diag(kSource, messages);
-  EXPECT_TRUE(ReadTestSource(kSource, test, diag)) << messages.str();
-  EXPECT_EQ(diag.Warnings(), 0) << messages.str();
-  return test;
-}
-
-std::map<int, testrun::QuestionRecord> Questions(const TestSource& test) {
-  std::map<int, testrun::QuestionRecord> byNumber;
-  for (const auto& rec : test.records)
-    if (rec.IsQuestion()) byNumber[rec.number] = rec;
-  return byNumber;
-}
-
-int WeightOn(const testrun::QuestionRecord& q, char letter) {
-  return q.Weight[static_cast<std::size_t>(letter - 'A')];
-}
+const TestContent& Ausgegl() { return Content("AUSGEGL"); }
 
 // The report's groups, section by section, as its script names them; the
 // questions of one group are averaged together.
-struct Group {
-  char letter;
-  std::vector<int> questions;
-};
-const std::vector<Group> kGroups = {
+const std::vector<QuestionGroup> kGroups = {
     {'A', {32}}, {'A', {116, 39, 66, 184}}, {'A', {117}}, {'A', {37, 41, 43, 45}}, {'A', {34, 36}},
     {'A', {196}}, {'A', {191}},
     {'S', {38, 44, 57, 67}}, {'S', {46}}, {'S', {138}}, {'S', {102, 104, 107}},
@@ -55,54 +28,26 @@ const std::vector<Group> kGroups = {
 };
 
 TEST(AusgeglQuestions, TwoHundredOneNumberedInFileOrder) {
-  const TestSource test = Load();
-  EXPECT_EQ(test.code, "AUSGEGL");
-  std::vector<int> order;
-  int headings = 0;
-  for (const auto& rec : test.records) {
-    if (rec.IsQuestion()) order.push_back(rec.number);
-    else ++headings;
-  }
-  ASSERT_EQ(order.size(), 201u);
-  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>(i) + 1);
-  EXPECT_FALSE(test.records.front().IsQuestion()) << "the test opens with its first topic";
-  EXPECT_GE(headings, 5);
+  ExpectReadCleanly(Ausgegl());
+  EXPECT_EQ(Ausgegl().questionnaire.code, "AUSGEGL");
+  ExpectQuestionsInFileOrder(Ausgegl(), 201, 5);
 }
 
 TEST(AusgeglQuestions, EveryQuestionReadRaisesItsSectionAndIsAlwaysAsked) {
-  const TestSource test = Load();
-  const auto byNumber = Questions(test);
-  for (const Group& g : kGroups) {
-    const int set = byNumber.at(g.questions.front()).AnswerSetId;
-    for (int n : g.questions) {
-      ASSERT_TRUE(byNumber.count(n)) << n;
-      const testrun::QuestionRecord& q = byNumber.at(n);
-      EXPECT_GT(WeightOn(q, g.letter), 0) << "question " << n << " on " << g.letter;
-      EXPECT_TRUE(q.ConditionScale < 'A' || q.ConditionScale > 'Z') << "question " << n << " is gated";
-      EXPECT_EQ(q.AnswerSetId, set) << "question " << n << " leaves its group's answer set";
-    }
-  }
+  ExpectGroupsCountForward(Ausgegl(), kGroups);
 }
 
 TEST(AusgeglQuestions, ScalesAndAnswerSetsFitTheReport) {
-  const TestSource test = Load();
-  for (const auto& [n, q] : Questions(test)) {
-    int scales = 0;
-    for (int i = 0; i < 26; ++i) {
-      if (q.Weight[static_cast<std::size_t>(i)] == 0) continue;
-      ++scales;
-      EXPECT_NE(kLetters.find(static_cast<char>('A' + i)), std::string::npos) << n;
-    }
-    EXPECT_GE(scales, 1) << n;
-    EXPECT_EQ(q.textMale.empty(), false) << n;
-    EXPECT_FALSE(q.textFemale.empty()) << n;
+  const std::string letters = "ASNEGHZ";
+  for (const auto& [n, q] : Ausgegl().Questions()) {
+    const std::string on = Ausgegl().Letters(n);
+    EXPECT_FALSE(on.empty()) << n;
+    for (char l : on) EXPECT_NE(letters.find(l), std::string::npos) << n << " on " << l;
+    EXPECT_FALSE(q->textMale.empty()) << n;
+    EXPECT_FALSE(q->textFemale.empty()) << n;
   }
-  for (const auto& set : test.answerSets) {
-    EXPECT_EQ(set.maximum, 4);
-    ASSERT_EQ(set.count, 5);
-    for (int i = 0; i < set.count; ++i) EXPECT_EQ(set.value[static_cast<std::size_t>(i)], 4 - i);
-  }
+  ExpectAnswerSetsRunFourToZero(Ausgegl());
 }
 
 }  // namespace
-}  // namespace zor::zordata
+}  // namespace zor::testing

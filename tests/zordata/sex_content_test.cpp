@@ -7,17 +7,13 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tools/zordata/questionnaire_source.h"
-#include "tools/zordata/report_source.h"
+#include "tests/support/content_source.h"
 
-namespace zor::zordata {
+namespace zor::testing {
 namespace {
-
-const std::string kSource = std::string(ZOR_DATA_DIR) + "/tests/sex.yaml";
 
 // The letters the test scores; F, K, N and P are scored but never reported.
 const std::string kLetters = "ABEFGHIKLMNOPRSTUZ";
@@ -51,46 +47,17 @@ const std::vector<MiddleRange> kMiddle = {
     {'S', 13, 31}, {'R', 8, 32}, {'O', 8, 32}, {'M', 8, 32},
 };
 
-TestSource LoadSex() {
-  std::ostringstream messages;
-  Diagnostics diag(kSource, messages);
-  TestSource test;
-  EXPECT_TRUE(ReadTestSource(kSource, test, diag)) << messages.str();
-  EXPECT_EQ(diag.Warnings(), 0) << messages.str();
-  return test;
-}
-
-std::map<int, const testrun::QuestionRecord*> ByNumber(const TestSource& test) {
-  std::map<int, const testrun::QuestionRecord*> byNumber;
-  for (const auto& rec : test.records)
-    if (rec.IsQuestion()) byNumber[rec.number] = &rec;
-  return byNumber;
-}
-
-int Weight(const testrun::QuestionRecord& q, char letter) {
-  return q.Weight[static_cast<std::size_t>(letter - 'A')];
-}
+const TestContent& Sex() { return Content("SEX"); }
 
 TEST(SexContent, HasItsQuestionsInOrderUnderTopics) {
-  const TestSource test = LoadSex();
-  EXPECT_EQ(test.code, "SEX");
-  std::vector<int> order;
-  int headings = 0;
-  for (const auto& rec : test.records) {
-    if (rec.IsQuestion()) {
-      order.push_back(rec.number);
-    } else {
-      ++headings;
-    }
-  }
-  ASSERT_EQ(order.size(), 153u);
-  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>(i) + 1);
-  ASSERT_FALSE(test.records.empty());
-  EXPECT_FALSE(test.records.front().IsQuestion()) << "the test opens with a topic";
-  EXPECT_NE(test.records.front().topic.find("Erwachsene"), std::string::npos)
+  const TestContent& sex = Sex();
+  ExpectReadCleanly(sex);
+  EXPECT_EQ(sex.questionnaire.code, "SEX");
+  ExpectQuestionsInFileOrder(sex, 153, 4);
+  ASSERT_FALSE(sex.questionnaire.records.empty());
+  EXPECT_NE(sex.questionnaire.records.front().topic.find("Erwachsene"), std::string::npos)
       << "the first topic says the test is meant for adults";
-  EXPECT_GE(headings, 4);
-  for (const auto& set : test.answerSets) {
+  for (const auto& set : sex.questionnaire.answerSets) {
     // row 8 of the question screen: " Antwort: " from column 2, the frame at 80
     EXPECT_LE(set.caption.size(), 68u) << "the caption of set " << set.id << " runs into the frame";
     EXPECT_EQ(set.maximum, 4) << set.id;
@@ -99,37 +66,29 @@ TEST(SexContent, HasItsQuestionsInOrderUnderTopics) {
 }
 
 TEST(SexContent, EveryQuestionTheReportReadsCountsOnItsSection) {
-  const TestSource test = LoadSex();
-  const auto byNumber = ByNumber(test);
-  for (const auto& [letter, numbers] : kReads) {
-    for (int n : numbers) {
-      ASSERT_TRUE(byNumber.count(n)) << "question " << n;
-      const testrun::QuestionRecord& q = *byNumber.at(n);
-      EXPECT_GT(Weight(q, letter), 0) << "question " << n << " on " << letter;
-      EXPECT_FALSE(q.ConditionScale >= 'A' && q.ConditionScale <= 'Z') << "question " << n << " has a condition";
-    }
-  }
+  std::vector<QuestionGroup> reads;
+  for (const auto& [letter, numbers] : kReads)
+    for (int n : numbers) reads.push_back({letter, {n}});
+  ExpectGroupsCountForward(Sex(), reads);
 }
 
 // The answers of one item are compared with each other, so its questions offer
 // the same answers.
 TEST(SexContent, TheQuestionsOfOneGroupShareTheirAnswerSet) {
-  const TestSource test = LoadSex();
-  const auto byNumber = ByNumber(test);
-  const std::vector<std::vector<int>> groups = {
-      {8, 12},  {23, 26, 28}, {27, 32, 45}, {41, 99}, {79, 80},
-      {14, 15}, {86, 88},     {17, 19},     {11, 20},
-  };
-  for (const auto& group : groups) {
-    for (int n : group)
-      EXPECT_EQ(byNumber.at(n)->AnswerSetId, byNumber.at(group.front())->AnswerSetId) << "question " << n;
-  }
+  ExpectGroupsCountForward(Sex(), {{'E', {8, 12}},
+                                   {'H', {23, 26, 28}},
+                                   {'G', {27, 32, 45}},
+                                   {'G', {41, 99}},
+                                   {'G', {79, 80}},
+                                   {'I', {14, 15}},
+                                   {'I', {86, 88}},
+                                   {'T', {17, 19}},
+                                   {'T', {11, 20}}});
 }
 
 TEST(SexContent, EveryLetterIsScoredAndNoOther) {
-  const TestSource test = LoadSex();
   std::map<char, int> weights;
-  for (const auto& [n, q] : ByNumber(test)) {
+  for (const auto& [n, q] : Sex().Questions()) {
     bool any = false;
     for (int i = 0; i < 26; ++i) {
       if (q->Weight[static_cast<std::size_t>(i)] == 0) continue;
@@ -146,16 +105,15 @@ TEST(SexContent, EveryLetterIsScoredAndNoOther) {
 // Answering every question the same way says nothing about a person; it must
 // not reach the extreme overall text of any reported sub-area.
 TEST(SexContent, SameAnswerToEveryQuestionStaysOffTheExtremeTexts) {
-  const TestSource test = LoadSex();
   std::map<int, int> maximum;
-  for (const auto& set : test.answerSets) maximum[set.id] = set.maximum;
+  for (const auto& set : Sex().questionnaire.answerSets) maximum[set.id] = set.maximum;
   for (bool top : {true, false}) {
     std::map<char, int> score, max;
-    for (const auto& [n, q] : ByNumber(test)) {
+    for (const auto& [n, q] : Sex().Questions()) {
       const int setMax = maximum.at(q->AnswerSetId);
       const int value = top ? setMax : 0;
       for (char letter : kLetters) {
-        const int w = Weight(*q, letter);
+        const int w = q->Weight[static_cast<std::size_t>(letter - 'A')];
         if (w == 0) continue;
         score[letter] += w > 0 ? value : setMax - value;
         max[letter] += setMax;
@@ -201,25 +159,9 @@ std::set<int> ScriptBlocks() {
 
 // Texts and script agree both ways, and no two blocks say the same.
 TEST(SexContent, EveryBlockTheScriptWritesHasItsOwnText) {
-  const std::string path = std::string(ZOR_DATA_DIR) + "/reports/sex.yaml";
-  std::ostringstream messages;
-  Diagnostics diag(path, messages);
-  ReportSource report;
-  ASSERT_TRUE(ReadReportSource(path, report, diag)) << messages.str();
-  EXPECT_EQ(diag.Warnings(), 0) << messages.str();
-  EXPECT_EQ(report.code, "SEX");
-  std::set<int> written;
-  std::map<std::vector<std::string>, int> byText;
-  for (const ReportBlock& block : report.blocks) {
-    written.insert(block.number);
-    ASSERT_FALSE(block.paragraphs.empty()) << block.number;
-    EXPECT_FALSE(block.paragraphs.front().empty()) << block.number;
-    const auto [it, fresh] = byText.emplace(block.paragraphs, block.number);
-    EXPECT_TRUE(fresh) << "blocks " << it->second << " and " << block.number << " have the same text";
-  }
-  const std::set<int> script = ScriptBlocks();
-  for (int b : script) EXPECT_TRUE(written.count(b)) << "no text for block " << b;
-  for (int b : written) EXPECT_TRUE(script.count(b)) << "block " << b << " is never written";
+  EXPECT_EQ(Sex().report.code, "SEX");
+  ExpectExactlyTheseBlocks(Sex(), ScriptBlocks());
+  ExpectNoParagraphTwice(Sex());
 }
 
 // The report writes a section's overall text and then its items without a
@@ -229,22 +171,17 @@ TEST(SexContent, EveryBlockTheScriptWritesHasItsOwnText) {
 // a fourth empty line. The items run on into one paragraph. The summary text
 // ends its own paragraph before the bars.
 TEST(SexContent, OverallTextsEndTheirParagraphWhereItemsFollow) {
-  const std::string path = std::string(ZOR_DATA_DIR) + "/reports/sex.yaml";
-  std::ostringstream messages;
-  Diagnostics diag(path, messages);
-  ReportSource report;
-  ASSERT_TRUE(ReadReportSource(path, report, diag)) << messages.str();
   std::set<int> ending;
   auto range = [&](int first, int last) {
     for (int b = first; b <= last; ++b) ending.insert(b);
   };
   range(100, 109), range(200, 204), range(300, 304), range(400, 404), range(500, 504);
   range(600, 609), range(700, 709), range(1100, 1104), range(1200, 1204), ending.insert({1300, 2000});
-  for (const ReportBlock& block : report.blocks) {
+  for (const zordata::ReportBlock& block : Sex().report.blocks) {
     EXPECT_EQ(block.end, ending.count(block.number) == 1) << "block " << block.number;
     EXPECT_EQ(block.paragraphs.size(), 1u) << "block " << block.number;
   }
 }
 
 }  // namespace
-}  // namespace zor::zordata
+}  // namespace zor::testing
