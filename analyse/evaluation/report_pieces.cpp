@@ -20,10 +20,11 @@ constexpr char kEmptyCell = static_cast<char>(176);  // ░
 constexpr char kScaleMark = static_cast<char>(ui::glyphs::kLightVertical);
 constexpr char kRuleGlyph = static_cast<char>(ui::glyphs::kLightHorizontal);
 
-// value / maximum; a maximum of 0 or less counts as half, as Score40 does,
-// where the division would have no result.
-long double Fraction(long double value, long double maximum) {
-  return maximum > 0.0L ? value / maximum : 0.5L;
+// scale · value / maximum, the product formed first: 100 · 21 / 40 is exactly
+// 52.5, where 100 · (21 / 40) falls just short of it. A maximum of 0 or less
+// counts as half, as Score40 does, where the division would have no result.
+long double Scaled(long double scale, long double value, long double maximum) {
+  return maximum > 0.0L ? scale * value / maximum : scale / 2.0L;
 }
 
 std::string PadLeft(std::string text, std::size_t width) {
@@ -137,7 +138,7 @@ void WriteHeaderTop(const std::string& name, long double points, long double max
   WriteResultLine(std::string(title.size(), kRuleGlyph));
   WriteResultLine("");
   WriteResultLine("                   Von Ihnen erreichte Punkte: " +
-                  PadLeft(FormatWhole(100.0L * Fraction(points, maxPoints)), 3) + " von 100");
+                  PadLeft(FormatWhole(Scaled(100.0L, points, maxPoints)), 3) + " von 100");
 }
 
 std::string AveragePoints(long double average) { return PadLeft(FormatWhole(average / 4.0L * 10.0L), 3); }
@@ -160,12 +161,11 @@ void WriteScaleHeaderMF(const std::string& name, long double points, long double
 }
 
 std::string MakeBar(const std::string& label, long double value, long double maximum) {
-  const long double fraction = Fraction(value, maximum);
-  const long double v = kBarCells * fraction;
+  const long double v = Scaled(kBarCells, value, maximum);
   std::string bar = label + ": ";
   // Strictly greater: a full score shows 29 full cells.
   for (int i = 1; i <= kBarCells; ++i) bar += v > i ? kFullCell : kEmptyCell;
-  return bar + " (" + FormatWhole(100.0L * fraction) + "%)";
+  return bar + " (" + FormatWhole(Scaled(100.0L, value, maximum)) + "%)";
 }
 
 void WriteSummaryBlock(const std::string& name, const std::string& label, long double points,
@@ -178,10 +178,12 @@ void WriteSummaryBlock(const std::string& name, const std::string& label, long d
   WriteResultLine(MakeBar(std::string(" Bevölkerungsdurchschnitt"_cp), average, averageMaximum));
   WriteResultLine(std::string(27, ' ') + kScaleMark + std::string(28, ' ') + kScaleMark);
   std::string poles = PadLeft(lowPole, 28 + lowPole.size() / 2);
-  const std::size_t highAt = 57 - std::min<std::size_t>(57, highPole.size() / 2);
+  // Centred under column 57, but never past the 65 columns of a report line.
+  const std::size_t centred = 57 - std::min<std::size_t>(57, highPole.size() / 2);
+  const std::size_t highAt = std::min(centred, 65 - std::min<std::size_t>(65, highPole.size()));
   if (poles.size() < highAt) poles.append(highAt - poles.size(), ' ');
   WriteResultLine(poles + highPole);
-  if (ResultLineCount() % kPageLines > 36) {
+  if (PageLimitReached(36)) {
     EndPage();
   } else {
     WriteResultLine("");

@@ -43,7 +43,7 @@ void CheckQuestionFile(std::string_view code) {
 }
 
 bool PageCheck(int limit) {
-  if (ResultLineCount() % kPageLines <= limit) return false;
+  if (!PageLimitReached(limit)) return false;
   EndPage();
   return true;
 }

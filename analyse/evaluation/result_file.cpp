@@ -112,6 +112,11 @@ void EndPage() {
   state.pageNo = static_cast<std::int16_t>(state.pageNo + 1);
 }
 
+bool PageLimitReached(int limit) {
+  const int line = state.lineCount % kPageLines;
+  return line > limit || (line == 0 && state.lineCount > 0);
+}
+
 std::string CenterLine(std::string_view text) {
   std::string line(text);
   while (line.size() < static_cast<std::size_t>(kLineWidth)) line = " " + line + " ";

@@ -30,6 +30,10 @@ void WriteResultLine(std::string_view line);
 // Fills the page to its 45 counted lines, then the rule and the footer; does
 // nothing right after a page has ended.
 void EndPage();
+// A page check: true when ResultLineCount modulo 45 is above the limit, or
+// when the page is exactly full and not yet ended (what follows would run on
+// past its end); the caller then ends the page.
+bool PageLimitReached(int limit);
 // The text centred in the 65-character report width.
 std::string CenterLine(std::string_view text);
 // Puts the written report in place. False (after a message; the previous

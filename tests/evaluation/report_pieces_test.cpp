@@ -216,6 +216,30 @@ TEST(WriteScaleHeader, SixLinesAndSevenWithBothAverages) {
   EXPECT_EQ(lines, expected);
 }
 
+// The points are 100 · points / maximum, the product first: a quotient
+// formed first would fall short of an exact half.
+TEST(WriteScaleHeader, PointsOfAnExactHalfRoundUp) {
+  TempDir dir;
+  struct Case {
+    long double points, maximum, average;
+    std::string own, population;
+  };
+  const std::vector<Case> cases = {
+      {21, 40, 20.0L, " 53", " 50"},
+      {20, 40, 21.0L, " 50", " 53"},
+      {1, 8, 22.0L, " 13", " 55"},
+      {3, 5, 23.3L, " 60", " 58"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = Written([&] { WriteScaleHeader("A", c.points, c.maximum, c.average); });
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "                   Von Ihnen erreichte Punkte: " + c.own + " von 100")
+        << static_cast<double>(c.points) << "/" << static_cast<double>(c.maximum);
+    EXPECT_EQ(lines[4], Cp("Vom Bevölkerungsdurchschnitt erreichte Punkte: ") + c.population + " von 100")
+        << static_cast<double>(c.average);
+  }
+}
+
 TEST(MakeBar, StrictCellsAndRoundedPercent) {
   const std::string full(1, '\xDB');
   const std::string empty(1, '\xB0');
@@ -235,6 +259,9 @@ TEST(MakeBar, StrictCellsAndRoundedPercent) {
       {0, 8, "x: " + cells(0) + " (0%)"},
       {1, 8, "x: " + cells(3) + " (13%)"},        // v = 3.75
       {5, 0, "x: " + cells(14) + " (50%)"},       // no maximum: half
+      {21, 40, "x: " + cells(15) + " (53%)"},     // 100 · 21 / 40 is exactly 52.5
+      {21.0L, 40, "x: " + cells(15) + " (53%)"},  // an average of 21.0, as the header shows it
+      {3, 5, "x: " + cells(17) + " (60%)"},       // v = 18
   };
   for (const Case& c : cases) EXPECT_EQ(MakeBar("x", c.value, c.maximum), c.bar) << static_cast<double>(c.value);
 }
@@ -258,6 +285,24 @@ TEST(WriteSummaryBlock, HeadingBarsScaleAndPoles) {
   EXPECT_EQ(lines[5], std::string(24, ' ') + "inaktiv" + std::string(55 - 31, ' ') + "aktiv");
   EXPECT_EQ(lines[6], "");
   EXPECT_EQ(lines[7], "");
+
+  // A high pole word too long to centre under column 57 ends in column 65;
+  // one that fits there stays centred.
+  const struct {
+    const char* low;
+    const char* high;
+    std::string line;
+  } poles[] = {
+      {"ehrgeizlos", "leistungsorientiert", std::string(23, ' ') + "ehrgeizlos" + std::string(13, ' ') + "leistungsorientiert"},
+      {"beherrscht", "sensationslustig", std::string(23, ' ') + "beherrscht" + std::string(16, ' ') + "sensationslustig"},
+      {"tief", "hoch", std::string(26, ' ') + "tief" + std::string(25, ' ') + "hoch"},
+  };
+  for (const auto& p : poles) {
+    lines = Written([&] { WriteSummaryBlock("A", "x", 1, 2, 20, 40, p.low, p.high); });
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[5], p.line) << p.high;
+    EXPECT_LE(lines[5].size(), 65u) << p.high;
+  }
 
   // Past line 36 of a page the block ends the page instead; ending on line
   // 36 it is followed by its two blank lines.

@@ -340,6 +340,100 @@ TEST(ReportSummary, TextThatDoesNotEndItsParagraph) {
   }
 }
 
+// The counted line of every line of ERGEBNIS.TXT: the ResultLineCount after
+// it was written. The rule text (two empty lines and the rule) is one counted
+// line; a footer counts none (-1).
+std::vector<int> CountedLines(const std::vector<std::string>& lines) {
+  const std::string rule(65, '\xC4');
+  std::vector<int> counted;
+  int count = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].empty() && lines[i].back() == '\f') {
+      counted.push_back(-1);
+    } else if (lines[i] == rule && i >= 2) {
+      count -= 1;  // the two empty lines before it were counted one each
+      counted[i - 2] = counted[i - 1] = count;
+      counted.push_back(count);
+    } else {
+      counted.push_back(++count);
+    }
+  }
+  return counted;
+}
+
+// The summary text as `lines` paragraphs of one line each, written after
+// the numbered texts so that its index record is the one found.
+void WriteSummaryText(int testNo, int summaryBlock, int lines) {
+  const std::string code = CodeOf(testNo);
+  std::string index = TempDir::ReadFile(code + ".I");
+  std::string texts = TempDir::ReadFile(code + ".W");
+  const auto first = static_cast<std::int32_t>(texts.size() / kTextRecordSize);
+  index += WriteIndexRecord({static_cast<std::int16_t>(summaryBlock), first, static_cast<std::int16_t>(lines)});
+  for (int i = 0; i < lines; ++i) {
+    std::string piece = std::to_string(summaryBlock);
+    testrun::DescrambleText(piece);
+    texts += WriteTextRecord({piece, true});
+  }
+  TempDir::WriteFile(code + ".I", index);
+  TempDir::WriteFile(code + ".W", texts);
+}
+
+struct PagesCase {
+  const char* name;
+  int testNo;
+  int summaryBlock;
+  friend void PrintTo(const PagesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReportPages : public ::testing::TestWithParam<PagesCase> {};
+
+// A summary text that ends on line 36 is followed by two empty lines and the
+// first summary block; where that fills the page exactly, the page still
+// ends there with its rule and footer, and no page holds more than 45 lines.
+TEST_P(ReportPages, ASummaryTextEndingOnLine36KeepsEveryPageAt45Lines) {
+  const PagesCase& c = GetParam();
+  TempDir dir;
+  testrun::MakeKeyStream();
+  zor::testing::WriteNumberedReportTexts(CodeOf(c.testNo));
+  const std::string number = std::to_string(c.summaryBlock);
+  const ResultRecord record = Answered(2, 20);
+  // Where a summary text of one line stands decides how long it must be.
+  const std::vector<std::string> probe = Lines(RunReport(c.testNo, record));
+  const std::size_t at = IndexOf(probe, number);
+  ASSERT_LT(at, probe.size());
+  const int start = CountedLines(probe)[at] % 45;
+  const int length = start <= 36 ? 37 - start : (46 - start) + 35;
+  WriteSummaryText(c.testNo, c.summaryBlock, length);
+
+  const std::vector<std::string> lines = Lines(RunReport(c.testNo, record));
+  const std::vector<int> counted = CountedLines(lines);
+  std::size_t last = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == number) last = i;
+  ASSERT_LT(last, lines.size());
+  ASSERT_EQ(counted[last] % 45, 36) << "the fixture's summary text ends elsewhere";
+  ASSERT_LT(last + 3, lines.size());
+  EXPECT_NE(lines[last + 3].find("Teilbereich "), std::string::npos) << lines[last + 3];
+
+  // Each page ends with its rule on counted line 1 (the empty cover page of
+  // the fixture), 46, 91, 136, …
+  int page = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != std::string(65, '\xC4')) continue;
+    ++page;
+    EXPECT_EQ(counted[i], 1 + 45 * (page - 1)) << "the rule of page " << page;
+    ASSERT_LT(i + 1, lines.size());
+    EXPECT_EQ(lines[i + 1].back(), '\f') << "the footer of page " << page;
+  }
+  EXPECT_GE(page, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, ReportPages,
+                         ::testing::Values(PagesCase{"ExtInt", 1, 990}, PagesCase{"Sex", 2, 2000},
+                                           PagesCase{"Politik", 3, 1000}, PagesCase{"Feingef", 4, 1000},
+                                           PagesCase{"Ausgegl", 5, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The question file must still be there for every section.
 TEST(ReportFiles, MissingQuestionFileStopsTheProgram) {
   TempDir dir;

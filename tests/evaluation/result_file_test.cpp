@@ -71,6 +71,26 @@ TEST(EndPage, PagesOf45CountedLinesAndNoEmptyPage) {
   EXPECT_EQ(bytes.substr(bytes.size() - 3), "\f\r\n");
 }
 
+// A page check ends the page past its limit, and on a page exactly full
+// that has not been ended yet.
+TEST(PageLimitReached, PastTheLimitOrAFullPage) {
+  TempDir dir;
+  const struct {
+    int lines, limit;
+    bool reached;
+  } cases[] = {
+      {0, 35, false}, {35, 35, false}, {36, 35, true},  {44, 35, true},  {45, 35, true},
+      {45, 44, true}, {46, 35, false}, {80, 35, false}, {81, 35, true},  {90, 35, true},
+  };
+  for (const auto& c : cases) {
+    ResetResultCounters();
+    ASSERT_TRUE(CreateResultFile());
+    for (int i = 0; i < c.lines; ++i) WriteResultLine("");
+    EXPECT_EQ(PageLimitReached(c.limit), c.reached) << c.lines << " lines, limit " << c.limit;
+    CloseResultFile();
+  }
+}
+
 TEST(EndPage, ALongTitleIsFollowedByThePageText) {
   TempDir dir;
   for (std::size_t length : {58u, 64u, 70u}) {

@@ -164,6 +164,47 @@ TEST(ReportTexts, RefusesWithFileAndLine) {
   }
 }
 
+// A look-alike that CP437 lacks is refused with what to write instead, where
+// something plainly fits.
+TEST(ReportTexts, NamesTheReplacementThatFitsTheCharacter) {
+  struct Case {
+    std::string text;
+    std::string hint;  // "" for none
+  };
+  const std::vector<Case> cases = {
+      {"„Zitat“", "bitte stattdessen \" schreiben"},
+      {"’s", "bitte stattdessen ' schreiben"},
+      {"eins – zwei", "bitte stattdessen - schreiben"},
+      {"und so…", "bitte stattdessen ... schreiben"},
+      {"10 €", "bitte stattdessen EUR schreiben"},
+      {"Søren", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const Compiled r = Compile("code: EXTINT\nblocks:\n  - block: 1\n    text: " + c.text + "\n");
+    EXPECT_EQ(r.rc, 1) << c.text;
+    EXPECT_NE(r.messages.find("src.yaml:4: das Zeichen"), std::string::npos) << r.messages;
+    if (c.hint.empty()) {
+      EXPECT_EQ(r.messages.find("bitte"), std::string::npos) << r.messages;
+    } else {
+      EXPECT_NE(r.messages.find(c.hint), std::string::npos) << r.messages;
+    }
+  }
+}
+
+// A word of more than 32 characters is compiled, with a warning on its line.
+TEST(ReportTexts, WarnsOfAWordLongerThan32) {
+  for (const std::size_t length : {32u, 33u, 65u}) {
+    TempDir dir;
+    const std::string word(length, 'w');
+    const Compiled r = Compile("code: EXTINT\nblocks:\n  - block: 1\n    text: |\n      kurz\n      " + word + "\n");
+    EXPECT_EQ(r.rc, 0) << r.messages;
+    const std::string warning = "src.yaml:6: Warnung: das Wort \"" + word + "\" hat " + std::to_string(length) + " Zeichen";
+    EXPECT_EQ(r.messages.find(warning) != std::string::npos, length > 32) << r.messages;
+    EXPECT_EQ(r.messages.find("Warnung") != std::string::npos, length > 32) << r.messages;
+  }
+}
+
 TEST(ReportTexts, CodeMustBeTheTestTheBuildNames) {
   TempDir dir;
   const std::string yaml = "code: EXTINT\nblocks:\n  - block: 1\n    text: a\n";

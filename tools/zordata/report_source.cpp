@@ -38,6 +38,21 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
+// What to write instead of a look-alike that CP437 lacks; empty where
+// nothing plainly fits.
+std::string ReplacementFor(char32_t cp) {
+  switch (cp) {
+    case U'\u201E': case U'\u201C': case U'\u201D': return "\"";  // „ “ ”
+    case U'\u201A': case U'\u2018': case U'\u2019': return "'";   // ‚ ‘ ’
+    case U'\u2013': case U'\u2014': return "-";                   // – —
+    case U'\u2026': return "...";                                  // …
+    case U'\u1E9E': case U'\u03B2': return "ß";                   // ẞ, β
+    case U'\u20AC': return "EUR";
+    case U'\u2030': return "Promille";
+    default: return {};
+  }
+}
+
 // Report texts take only characters that CP437 holds as they are: the
 // look-alikes that the conversion folds („ “ – … and the like) would print as
 // something else than the author wrote.
@@ -52,8 +67,12 @@ bool OnlyExactCp437(std::string_view utf8, int line, Diagnostics& diag) {
     const bool exact = c >= 0x20 && c < 0x7F ? cp == static_cast<char32_t>(c)
                                              : c >= 0 && platform::kCp437Unicode[static_cast<std::size_t>(c)] == cp;
     if (exact) continue;
-    diag.Error(line, "das Zeichen \"" + std::string(utf8.substr(start, i - start)) + "\" (Zeichen " +
-                         std::to_string(column) + ") hat keine CP437-Form; bitte \" - ... verwenden");
+    std::string message = "das Zeichen \"" + std::string(utf8.substr(start, i - start)) + "\" (Zeichen " +
+                          std::to_string(column) + ") hat keine CP437-Form";
+    if (const std::string instead = ReplacementFor(cp); !instead.empty()) {
+      message += "; bitte stattdessen " + instead + " schreiben";
+    }
+    diag.Error(line, message);
     return false;
   }
   return true;
@@ -101,6 +120,11 @@ void ReadParagraphs(const YAML::Node& node, const YamlSource& source, ReportBloc
         diag.Error(line.line, "das Wort \"" + FromCp437(word) + "\" hat " + std::to_string(word.size()) +
                                   " Zeichen; ein Textstück faßt höchstens 65");
         continue;
+      }
+      if (word.size() > kTextPieceCapacity / 2) {
+        diag.Warning(line.line, "das Wort \"" + FromCp437(word) + "\" hat " + std::to_string(word.size()) +
+                                    " Zeichen; ein Wort von mehr als 32 Zeichen kann im Bericht Zeilen über 65 "
+                                    "Zeichen ergeben");
       }
       if (!paragraph.empty()) paragraph += ' ';
       paragraph += word;
@@ -178,9 +202,6 @@ bool ReadReportSource(const std::string& path, ReportSource& report, Diagnostics
       continue;
     }
     report.blocks.push_back(std::move(block));
-  }
-  if (PieceWidth(report) < kTextPieceCapacity / 2) {
-    diag.Warning(LineOf(list), "ein Wort von mehr als 32 Zeichen kann im Bericht Zeilen über 65 Zeichen ergeben");
   }
   return diag.Errors() == 0;
 }
