@@ -208,8 +208,7 @@ void ShowCatalogEntry(int code) {
 void ClearErrorScreenWhenSeen() {
   State& s = S();
   if (!s.errorShown) return;
-  while (!platform::KeyPressed() && !ui::MouseButtonDown()) {
-  }
+  while (!platform::KeyPressed() && !ui::MouseButtonDown()) platform::WaitForInput();
   s.errorShown = false;
   ui::DrawDesktop();
   ui::DrawMenuBar(0);

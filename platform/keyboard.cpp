@@ -21,10 +21,11 @@ bool Peek() {
 
 }  // namespace
 
-bool KeyPressed() {
-  if (scanPending || Peek()) return true;
+bool KeyPressed() { return scanPending || Peek(); }
+
+void WaitForInput() {
+  if (scanPending || peeked) return;
   CurrentBackend().Idle();
-  return Peek();
 }
 
 KeyStroke ReadKeyStroke() {

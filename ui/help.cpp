@@ -263,6 +263,8 @@ void ShowHelp() {
             } else if (shownRefs > 0 && row >= firstRefRow && row < firstRefRow + shownRefs) {
               follow = row - firstRefRow + 1;
             }
+          } else {
+            WaitForInput();
           }
         }
         if (follow != 0) {

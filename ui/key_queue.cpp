@@ -88,9 +88,16 @@ bool KeyWaiting() {
   return !Q().keyScans.empty();
 }
 
+void WaitForInput() {
+  if (Q().keyScans.empty()) platform::WaitForInput();
+}
+
 std::uint8_t GetKey() {
   Queue& s = Q();
-  while (s.keyScans.empty()) Poll();
+  while (s.keyScans.empty()) {
+    Poll();
+    if (s.keyScans.empty()) platform::WaitForInput();
+  }
   if (s.scanPending) {
     const auto scan = static_cast<std::uint8_t>(s.keyScans[0]);
     s.keyScans.erase(0, 1);

@@ -7,8 +7,11 @@
 
 namespace zor::ui {
 
-// True when a key is in the queue (255 keys at most).
+// True when a key is in the queue (255 keys at most). Never waits.
 bool KeyWaiting();
+// The wait of a widget's polling loop that found nothing to act on (see
+// platform::WaitForInput); returns at once while the queue holds a key.
+void WaitForInput();
 // An ordinary key as its character; an extended key as 0, then its scan code.
 std::uint8_t GetKey();
 // Appends (character, 0) for an ordinary key or (0, scanCode) for an extended one.

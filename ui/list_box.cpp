@@ -114,7 +114,10 @@ int PickList(int top, int bottom, const LineList& list, int fg, int bg, int fram
       }
       continue;
     }
-    if (!KeyWaiting()) continue;
+    if (!KeyWaiting()) {
+      WaitForInput();
+      continue;
+    }
     const std::uint8_t ch = GetKey();
     if (ch == keys::kEnter) {
       result = first + pos - 1;

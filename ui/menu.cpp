@@ -185,6 +185,7 @@ int RunMenuBar() {
           break;
         }
       }
+      WaitForInput();
       continue;
     }
     const std::uint8_t ch = GetKey();
@@ -339,7 +340,9 @@ int RunMenuPass(PullDownMenu& m) {
   int lastX = -1, lastY = -1;
   while (end == PassEnd::kNone) {
     int next = current;
+    bool acted = false;
     if (KeyWaiting()) {
+      acted = true;
       const std::uint8_t ch = detail::UpCase(GetKey());
       if (ch == 0) {
         const std::uint8_t scan = GetKey();
@@ -372,6 +375,7 @@ int RunMenuPass(PullDownMenu& m) {
       int x = lastX, y = lastY, buttons = 0;
       MouseGetState(x, y, buttons);
       if (buttons == 1 && (x != lastX || y != lastY)) {
+        acted = true;
         lastX = x;
         lastY = y;
         const int col = MouseColumn(x), row = MouseRow(y);
@@ -394,6 +398,7 @@ int RunMenuPass(PullDownMenu& m) {
       PaintItem(m, next, true);
     }
     current = next;
+    if (!acted) WaitForInput();
   }
   detail::HideMouse();
   m.current = current;

@@ -118,12 +118,11 @@ std::int16_t RunMainMenu() {
     ui::HideMenu(kMenuDruckerport);
     ui::HideMenu(kMenuOptionen);
   }
-  const int code = title + item;
-  // A key the menu engine put back opens the neighbouring title on the next
-  // pass, so its menu must stay as it is.
-  if (ui::KeyWaiting() || code == commands::kPrinterPort) return static_cast<std::int16_t>(code + subItem);
+  // Whatever way the menu was left, its box goes: a key that the menu engine
+  // put back (it has hidden the menu itself then), or one typed right after
+  // Esc, must not find a closed menu still on the screen.
   for (const TitleDef& t : kTitles) ui::HideMenu(t.number);
-  return static_cast<std::int16_t>(code + subItem);
+  return static_cast<std::int16_t>(title + item + subItem);
 }
 
 }  // namespace zor::shell

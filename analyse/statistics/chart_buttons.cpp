@@ -191,7 +191,10 @@ int WaitButton() {
       if (ch == 0) platform::ReadKey();  // an extended key: its scan code is dropped
       else key = ch == 27 ? 'A' : common::UpperGermanChar(ch);
     }
-    if (key < 0 && buttons != 1) continue;
+    if (key < 0 && buttons != 1) {
+      platform::WaitForInput();
+      continue;
+    }
     const ButtonRecord* chosen = nullptr;
     for (const ButtonRecord& b : List()) {
       const bool byKey = key >= 0 && b.hotPos > 0 && b.hotPos <= b.caption.size() &&
@@ -202,7 +205,10 @@ int WaitButton() {
         break;
       }
     }
-    if (chosen == nullptr) continue;
+    if (chosen == nullptr) {
+      if (key < 0) platform::WaitForInput();  // a held button outside every button
+      continue;
+    }
     const ButtonRecord& b = *chosen;
     platform::MouseHide(mouse);
     DrawButton(b.left + 1, b.top + 1, b.width, b.caption, b.hotPos, false);

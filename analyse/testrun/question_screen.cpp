@@ -217,7 +217,10 @@ int AskQuestion(const QuestionRecord& rec, bool male, ScaleArray& scores, ScaleA
   ui::ClearKeys();
   ui::MouseShow();
   int action = 0;
-  while (action == 0) action = PollAction(changeMode, count, set);
+  while (action == 0) {
+    action = PollAction(changeMode, count, set);
+    if (action == 0) platform::WaitForInput();
+  }
   // From the choice until the run has stored it, a hang-up must not cut in.
   HoldRunSignals();
 

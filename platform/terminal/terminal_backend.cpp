@@ -368,9 +368,13 @@ void TerminalBackend::Idle() {
   ++stillPolls_;
   const int pending = decoder_.MsUntilResolved(MonotonicMs());
   if (pending >= 0 && (timeout < 0 || pending < timeout)) timeout = pending;
-  // A possible answer held back goes on as keys after the Esc wait.
-  if (awaitingReplies_ && replies_.Holding() && (timeout < 0 || timeout > InputDecoder::kEscTimeoutMs))
-    timeout = InputDecoder::kEscTimeoutMs;
+  // A possible answer held back goes on as keys when the Esc wait since it
+  // began is over.
+  if (awaitingReplies_ && replies_.Holding()) {
+    const std::uint64_t now = MonotonicMs(), due = heldSinceMs_ + InputDecoder::kEscTimeoutMs;
+    const int held = now >= due ? 0 : static_cast<int>(due - now);
+    if (timeout < 0 || held < timeout) timeout = held;
+  }
   if (!keys_.empty() || mouse_.Pending()) timeout = 0;
   Pump(timeout);
 }

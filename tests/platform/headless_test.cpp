@@ -145,6 +145,7 @@ int MouseProgram() {
     WriteText("Maus " + std::to_string(buttons) + " " + std::to_string(x) + " " + std::to_string(y) + "   ");
     if (buttons == 2) return 4;
     if (KeyPressed() && ReadKey() == 27) return 3;
+    WaitForInput();
   }
 }
 

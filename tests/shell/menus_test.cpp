@@ -84,6 +84,38 @@ TEST(MainMenu, EscGivesZeroOnTheBarAndTheTitleInAPullDown) {
   }
 }
 
+TEST(MainMenu, EscInAPullDownThenAnotherTitleAtOnceLeavesNoCellOfTheClosedMenu) {
+  // Each title, Esc, and at once the next title's Alt key and an item of it.
+  struct Title {
+    std::uint8_t alt;
+    const char* item;  // shown in its pull-down
+    char key;
+    int command;
+  } titles[] = {{kAltP, " Programminformation ", 'p', 1001}, {kAltT, " Durchführen ", 'd', 2001},
+                {kAltS, " Anzeigen ", 'a', 4001},           {kAltO, " Druckertyp ", 'd', 5001},
+                {kAltH, " Die Menüpunkte ", 'm', 6001}};
+  for (std::size_t i = 0; i < std::size(titles); ++i) {
+    const Title& first = titles[i];
+    const Title& next = titles[(i + 1) % std::size(titles)];
+    platform::CellBuffer alone{}, afterEsc{};
+    {
+      HeadlessBackend session;
+      session.Extended(next.alt).ExpectText(next.item).Do([&] { alone = platform::Cells(); }).Key(next.key);
+      MenuFixture f;
+      ASSERT_EQ(testing::RunSession(session, [&] { return MenuProgram(f, false); }), next.command);
+    }
+    HeadlessBackend session;
+    // The Alt key waits behind the Esc, read by the first look after it.
+    session.Extended(first.alt).ExpectText(first.item).Esc().Extended(next.alt);
+    session.ExpectText(next.item).Do([&] { afterEsc = platform::Cells(); }).Key(next.key);
+    MenuFixture f;
+    EXPECT_EQ(testing::RunSession(session, [&] { return MenuProgram(f, false, 2); }), next.command) << first.item;
+    EXPECT_EQ(f.codes, 2);
+    EXPECT_TRUE(afterEsc == alone) << "a piece of" << first.item << "is left beside" << next.item;
+    EXPECT_TRUE(BelowBarEqual(platform::Cells(), f.before)) << first.item;
+  }
+}
+
 TEST(MainMenu, EscInThePortSubmenuGives5002WithBothMenusHidden) {
   HeadlessBackend session;
   session.Extended(kAltO)

@@ -317,6 +317,26 @@ TEST(KeyQueue, ExtendedKeysComeAsZeroThenScanCode) {
   });
 }
 
+TEST(KeyQueue, AskingWhetherAKeyWaitsNeverWaitsOnlyTheLoopsWaitDoes) {
+  HeadlessBackend s;
+  int looks = 0;
+  s.Expect([&] { return ++looks >= 1000; }, "a thousand looks at the keyboard").Type("a");
+  RunUi(s, [&] {
+    const std::uint64_t before = s.VirtualMs();
+    while (!KeyWaiting()) {
+    }
+    EXPECT_GE(looks, 1000);
+    EXPECT_EQ(s.VirtualMs(), before) << "a look at the keyboard slept";
+    EXPECT_TRUE(KeyWaiting());
+    WaitForInput();
+    EXPECT_EQ(s.VirtualMs(), before) << "the wait returns at once while a key is queued";
+    EXPECT_EQ(GetKey(), 'a');
+    EXPECT_FALSE(KeyWaiting());
+    WaitForInput();
+    EXPECT_GT(s.VirtualMs(), before) << "with nothing queued the wait lets time pass";
+  });
+}
+
 TEST(KeyQueue, PushedFOneReachesTheCaller) {
   HeadlessBackend s;
   RunUi(s, [] {

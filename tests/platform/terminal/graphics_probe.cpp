@@ -53,7 +53,10 @@ int Probe() {
         keys += "M" + std::to_string(m.buttons) + "," + std::to_string(m.x) + "," + std::to_string(m.y) + " ";
       }
     }
-    if (!KeyPressed()) continue;
+    if (!KeyPressed()) {
+      WaitForInput();
+      continue;
+    }
     const KeyStroke k = ReadKeyStroke();
     if (GraphicsActive()) {
       if (k.ch == 'l') {

@@ -54,7 +54,10 @@ int Probe() {
       Show(4, "Maus " + std::to_string(m.buttons) + " " + std::to_string(m.x) + " " + std::to_string(m.y));
       GotoXY(81, 25);
     }
-    if (!KeyPressed()) continue;
+    if (!KeyPressed()) {
+      WaitForInput();
+      continue;
+    }
     const KeyStroke k = ReadKeyStroke();
     Show(3, "Taste " + std::to_string(k.ch) + " " + std::to_string(k.scan));
     GotoXY(81, 25);
