@@ -67,14 +67,11 @@ ssize_t WriteNoSigpipe(int fd, const void* data, std::size_t size) {
 
 class FdDevice : public PrinterDevice {
  public:
-  FdDevice(int fd, bool countFaults) : fd_(fd), countFaults_(countFaults) {}
+  explicit FdDevice(int fd) : fd_(fd) {}
   ~FdDevice() override { Close(); }
 
   int WriteByte(std::uint8_t byte) override {
     if (fd_ < 0) return EBADF;
-    if (countFaults_) {
-      if (const int e = detail::FileFault(FileOp::Write)) return e;
-    }
     for (;;) {
       const ssize_t n = WriteNoSigpipe(fd_, &byte, 1);
       if (n == 1) return 0;
@@ -98,7 +95,22 @@ class FdDevice : public PrinterDevice {
 
  private:
   int fd_;
-  bool countFaults_;
+};
+
+// A printer file: a regular file of the current directory and nothing else
+// (see OutputFile), new ones for their owner only like the data files.
+class FileDevice : public PrinterDevice {
+ public:
+  explicit FileDevice(std::unique_ptr<OutputFile> out) : out_(std::move(out)) {}
+  int WriteByte(std::uint8_t byte) override {
+    if (!out_->IsOpen()) return EBADF;
+    const char c = static_cast<char>(byte);
+    return out_->Write(std::string_view(&c, 1)).error;
+  }
+  int Close() override { return out_->Close().error; }
+
+ private:
+  std::unique_ptr<OutputFile> out_;
 };
 
 }  // namespace
@@ -139,7 +151,7 @@ std::unique_ptr<PrinterDevice> OpenPortDevice(std::string_view cp437Name, int& e
     tio.c_cflag |= CLOCAL;
     (void)::tcsetattr(fd, TCSANOW, &tio);
   }
-  return std::make_unique<FdDevice>(fd, false);
+  return std::make_unique<FdDevice>(fd);
 }
 
 std::unique_ptr<PrinterDevice> CreateFileDevice(std::string_view cp437Name, int& error) {
@@ -149,18 +161,12 @@ std::unique_ptr<PrinterDevice> CreateFileDevice(std::string_view cp437Name, int&
     if (!device && error == 0) error = EIO;
     return device;
   }
-  const std::string path = HostPath(cp437Name);
-  if (path.empty()) {
-    error = EINVAL;
+  auto out = std::make_unique<OutputFile>();
+  if (const FileResult r = out->Open(cp437Name, OutputMode::kTruncate); !r) {
+    error = r.error;
     return nullptr;
   }
-  // Non-blocking, so that a FIFO without a reader fails instead of hanging.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = errno;
-    return nullptr;
-  }
-  return std::make_unique<FdDevice>(fd, true);
+  return std::make_unique<FileDevice>(std::move(out));
 }
 
 void SetDeviceOpener(DeviceOpener opener) { g_opener = std::move(opener); }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/msdos_fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -57,8 +59,8 @@ int SyncFd(int fd) {
   return 0;
 }
 
-// Opens a plain file, never a FIFO, device or directory (non-blocking, so a
-// FIFO of that name fails instead of hanging). 0 or the error.
+// Opens a plain file for reading, never a FIFO, device or directory
+// (non-blocking, so a FIFO of that name fails instead of hanging). 0 or the error.
 int OpenRegularFile(const std::string& path, int flags, int& fd, struct stat& st) {
   fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kPrivateMode);
   if (fd < 0) return errno;
@@ -71,82 +73,255 @@ int OpenRegularFile(const std::string& path, int flags, int& fd, struct stat& st
   return 0;
 }
 
-// The directory is synced so that the rename itself survives a power cut.
-// Its error does not undo a rename that has happened; it is reported.
-int SyncDirectory(const std::string& dir) {
-  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return 0;  // nothing we could do about it
-  const int e = SyncFd(dfd);
-  ::close(dfd);
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// A directory held open, so that the check of a name and the write to it
+// both happen in the same directory, whatever is renamed meanwhile. Opened
+// for reading where it may be (to sync and list it), else as a path only.
+int OpenDirectoryAt(int at, const std::string& path) {
+  const char* p = path.empty() ? "." : path.c_str();
+  int fd = ::openat(at, p, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::openat(at, p, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return fd;
+}
+
+// The directory is synced so that a rename or a new entry survives a power
+// cut. Its error does not undo what has happened; it is reported.
+int SyncDirectory(int dirFd) {
+  const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;  // a directory we may not read: nothing we could do about it
+  const int e = SyncFd(fd);
+  ::close(fd);
   return e;
 }
 
-int SyncCurrentDirectory() { return SyncDirectory(""); }
-
-// The file a name finally stands for: the name itself, or the target of the
-// symbolic link(s) it is (resolved relative to the link's own directory).
-std::string LinkTarget(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0; hops < 16; ++hops) {
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::string target(4096, '\0');
-    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return current;
-    target.resize(static_cast<std::size_t>(n));
-    if (target[0] != '/') {
-      const std::size_t slash = current.rfind('/');
-      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
-    }
-    current = target;
-  }
-  return current;
-}
-
-// Directory ("" for the current one) and base name of a path.
+// Directory part ("" for none) and last component of a link's target.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {std::string(), path};
   return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Where a write of a name of the current directory goes: the directory that
+// holds the entry (held open) and the entry's name in it. A symbolic link is
+// followed only when the user running the program owns it and, in the end,
+// a regular file of the user's own; any other link, and any entry that is no
+// regular file, is refused before anything is opened for writing.
+struct WriteTarget {
+  int dir = -1;
+  std::string name;
+  bool exists = false;
+  bool viaLink = false;
+  struct stat st {};
+  WriteTarget() = default;
+  WriteTarget(const WriteTarget&) = delete;
+  WriteTarget& operator=(const WriteTarget&) = delete;
+  ~WriteTarget() { CloseFd(dir); }
+};
+
+constexpr int kLinkHops = 8;
+
+int ResolveWriteTarget(std::string_view cp437Name, WriteTarget& t) {
+  t.name = HostPath(cp437Name);
+  if (t.name.empty()) return EINVAL;
+  CloseFd(t.dir);
+  t.dir = OpenDirectoryAt(AT_FDCWD, "");
+  if (t.dir < 0) return errno;
+  t.exists = false;
+  t.viaLink = false;
+  for (int hop = 0; hop <= kLinkHops; ++hop) {
+    if (::fstatat(t.dir, t.name.c_str(), &t.st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return errno;
+      // A link to nothing would create a file wherever it points.
+      return t.viaLink ? ELOOP : 0;
+    }
+    if (S_ISLNK(t.st.st_mode)) {
+      if (t.st.st_uid != ::geteuid()) return ELOOP;  // planted by someone else
+      std::string target(4096, '\0');
+      const ssize_t n = ::readlinkat(t.dir, t.name.c_str(), target.data(), target.size());
+      if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return ELOOP;
+      target.resize(static_cast<std::size_t>(n));
+      auto [dir, base] = SplitPath(target);
+      if (base.empty() || base == "." || base == "..") return ELOOP;
+      const int next = OpenDirectoryAt(t.dir, dir);
+      if (next < 0) return errno;
+      CloseFd(t.dir);
+      t.dir = next;
+      t.name = std::move(base);
+      t.viaLink = true;
+      continue;
+    }
+    if (S_ISDIR(t.st.st_mode)) return EISDIR;
+    if (!S_ISREG(t.st.st_mode)) return EINVAL;            // device, FIFO, socket
+    if (t.viaLink && t.st.st_uid != ::geteuid()) return ELOOP;  // another's file
+    t.exists = true;
+    return 0;
+  }
+  return ELOOP;
+}
+
+// Whether the open file is still what the target named: a regular file,
+// the same one where it existed before.
+int CheckOpenedTarget(int fd, const WriteTarget& t) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  if (t.exists && (st.st_dev != t.st.st_dev || st.st_ino != t.st.st_ino)) return EAGAIN;
+  if (t.viaLink && st.st_uid != ::geteuid()) return ELOOP;
+  return 0;
+}
+
+// Opens the resolved target for writing (O_WRONLY or O_RDWR, maybe
+// O_APPEND); a missing one is created for its owner alone. Never truncates.
+int OpenWriteTarget(const WriteTarget& t, int flags, bool create, int& fd) {
+  fd = -1;
+  if (!t.exists && !create) return ENOENT;
+  int all = flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (!t.exists) all |= O_CREAT | O_EXCL;
+  fd = ::openat(t.dir, t.name.c_str(), all, kPrivateMode);
+  if (fd < 0) return errno;
+  if (const int e = CheckOpenedTarget(fd, t)) {
+    // A file this call created stays a file of nobody's choosing: it goes.
+    CloseFd(fd);
+    return e;
+  }
+  if (!t.exists && ::fchmod(fd, kPrivateMode) != 0) {
+    const int e = errno;
+    (void)::unlinkat(t.dir, t.name.c_str(), 0);
+    CloseFd(fd);
+    return e;
+  }
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
+
+// Resolves and opens, again when the entry changed between the two (a file
+// created or replaced by another program at that moment).
+int OpenForWrite(std::string_view cp437Name, int flags, bool create, WriteTarget& t, int& fd) {
+  int e = 0;
+  for (int tries = 0; tries < 3; ++tries) {
+    if ((e = ResolveWriteTarget(cp437Name, t)) != 0) return e;
+    e = OpenWriteTarget(t, flags, create, fd);
+    if (e != EEXIST && e != EAGAIN && e != ELOOP) return e;
+    if (e == ELOOP && t.exists) return e;  // a link appeared in place of the file
+  }
+  return e;
+}
+
 std::string TemporaryPrefix(const std::string& base) { return "." + base + ".zor-"; }
 
-// Temporary files of this name left by processes that no longer run (killed
-// in the middle of a replace). The live file of a running program stays.
-void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return;
+// A temporary file is live while the program writing it holds a lock on
+// it; one that can be locked is a leftover of a killed program. A process id
+// alone would not tell: it may belong to another PID namespace, or be in use
+// again. (A file just created and not yet locked is still empty and new.)
+constexpr int kFreshSeconds = 5;
+
+bool IsLeftover(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+  if (st.st_size > 0) return true;
+  return ::time(nullptr) - st.st_ctime > kFreshSeconds;
+}
+
+void RemoveStaleTemporaries(int dirFd, const std::string& base) {
+  const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* d = ::fdopendir(listFd);
+  if (d == nullptr) {
+    ::close(listFd);
+    return;
+  }
   const std::string prefix = TemporaryPrefix(base);
   while (const dirent* entry = ::readdir(d)) {
-    const std::string_view name(entry->d_name);
-    if (!name.starts_with(prefix)) continue;
-    const std::string_view rest = name.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos) continue;
-    pid_t pid = 0;
-    bool digits = true;
-    for (const char c : rest.substr(0, dash)) {
-      if (c < '0' || c > '9' || pid > 100000000) digits = false;
-      else pid = pid * 10 + (c - '0');
-    }
-    if (!digits || pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to know
-    (void)::unlinkat(::dirfd(d), entry->d_name, 0);
+    if (!std::string_view(entry->d_name).starts_with(prefix)) continue;
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (IsLeftover(fd)) (void)::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
   }
   ::closedir(d);
 }
 
+// A new temporary file beside the target, locked at once (see IsLeftover).
+int CreateTemporary(const WriteTarget& t, std::string& name, int& fd) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int tries = 0; tries < 100; ++tries) {
+    std::uint64_t r = 0;
+    if (::getentropy(&r, sizeof r) != 0) r = static_cast<std::uint64_t>(::random()) ^ (static_cast<std::uint64_t>(::getpid()) << 32);
+    std::string suffix;
+    for (int i = 0; i < 6; ++i, r /= 62) suffix += kLetters[r % 62];
+    name = TemporaryPrefix(t.name) + std::to_string(::getpid()) + "-" + suffix;
+    fd = ::openat(t.dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
+    if (fd >= 0) {
+      (void)::flock(fd, LOCK_EX);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// Extended attributes of the old file (its ACL among them, where the file
+// system keeps one) are carried over to the new one. Whatever cannot be
+// copied (not supported, not permitted) is left out quietly.
+void CopyExtendedAttributes(int from, int to) {
+  std::string names(4096, '\0');
+  ssize_t n = ::flistxattr(from, names.data(), names.size());
+  if (n < 0 && errno == ERANGE) {
+    n = ::flistxattr(from, nullptr, 0);
+    if (n <= 0) return;
+    names.resize(static_cast<std::size_t>(n));
+    n = ::flistxattr(from, names.data(), names.size());
+  }
+  if (n <= 0) return;
+  names.resize(static_cast<std::size_t>(n));
+  std::string value;
+  for (std::size_t at = 0; at < names.size();) {
+    const char* key = names.c_str() + at;
+    at += std::strlen(key) + 1;
+    const ssize_t size = ::fgetxattr(from, key, nullptr, 0);
+    if (size < 0) continue;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::fgetxattr(from, key, value.data(), value.size());
+    if (got < 0) continue;
+    (void)::fsetxattr(to, key, value.data(), static_cast<std::size_t>(got), 0);
+  }
+}
+
 // Where no temporary file can be made (a read-only directory), a file of one
-// small record is still saved by writing it over in place.
-FileResult RewriteInPlace(const std::string& path, std::string_view bytes) {
+// small record is still saved by writing it over in place: the new bytes
+// over the old, then the file cut to their length, so that a kill at any
+// point leaves the old or the new record, never an empty file.
+FileResult RewriteInPlace(const WriteTarget& t, std::string_view bytes) {
   int fd = -1;
-  struct stat st {};
-  if (const int e = OpenRegularFile(path, O_WRONLY | O_TRUNC, fd, st)) return Err(e);
+  if (const int e = OpenWriteTarget(t, O_WRONLY, false, fd)) return Err(e);
   int e = WriteAll(fd, bytes);
+  if (e == 0) {
+    e = detail::FileFault(FileOp::Write);
+    if (e == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) e = errno;
+  }
   if (e == 0) e = SyncFd(fd);
   if (::close(fd) != 0 && e == 0) e = errno;
   return e == 0 ? Ok() : Err(e);
+}
+
+// The rename puts the new file in place of a regular file or of nothing,
+// never of anything else that appeared there meanwhile.
+int RenameIntoPlace(const WriteTarget& t, const std::string& temp) {
+  if (const int e = detail::FileFault(FileOp::Rename)) return e;
+  struct stat now {};
+  if (::fstatat(t.dir, t.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!S_ISREG(now.st_mode)) return S_ISDIR(now.st_mode) ? EISDIR : EINVAL;
+  } else if (errno == ENOENT) {
+    if (::renameat2(t.dir, temp.c_str(), t.dir, t.name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+  }
+  if (::renameat(t.dir, temp.c_str(), t.dir, t.name.c_str()) != 0) return errno;
+  return 0;
 }
 
 }  // namespace
@@ -208,84 +383,102 @@ bool IsDirectory(std::string_view cp437Name) {
 }
 
 FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes, ReplaceMode mode) {
-  const std::string named = HostPath(cp437Name);
-  if (named.empty()) return Err(EINVAL);
-  // A link is rewritten at its target; replacing the link itself would turn
-  // it into a plain file and leave the real one stale.
-  const std::string path = LinkTarget(named);
-  const auto [dir, base] = SplitPath(path);
-
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  const bool regular = exists && S_ISREG(st.st_mode);
-  if (exists && S_ISDIR(st.st_mode)) return Err(EISDIR);
+  WriteTarget t;
+  if (const int e = ResolveWriteTarget(cp437Name, t)) return Err(e);
   // What a truncating open would have refused, a rename must not do either.
-  if (regular && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Err(errno);
+  if (t.exists && ::faccessat(t.dir, t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return Err(errno);
 
-  RemoveStaleTemporaries(dir, base);
-  // Beside the target, so the rename stays within one file system; the name
-  // says which process made it, so that leftovers of a killed one can be told
-  // from the live file of another program working in the same directory.
-  std::string temp = (dir.empty() ? std::string() : dir + "/") + TemporaryPrefix(base) +
-                     std::to_string(::getpid()) + "-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const int e = errno;
-    if (mode == ReplaceMode::kInPlaceWhenNoTemporary && regular) return RewriteInPlace(path, bytes);
+  RemoveStaleTemporaries(t.dir, t.name);
+  // Beside the target, so the rename stays within one file system.
+  std::string temp;
+  int fd = -1;
+  if (const int e = CreateTemporary(t, temp, fd)) {
+    if (mode == ReplaceMode::kInPlaceWhenNoTemporary && t.exists) return RewriteInPlace(t, bytes);
     return Err(e);
   }
   int e = 0;
-  if (::fchmod(fd, regular ? (st.st_mode & 07777) : kPrivateMode) != 0) e = errno;
-  if (e == 0 && regular && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-    (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);  // at least the group, for a shared folder
+  if (t.exists) {
+    if (::fchown(fd, t.st.st_uid, t.st.st_gid) != 0) {
+      (void)::fchown(fd, static_cast<uid_t>(-1), t.st.st_gid);  // at least the group, for a shared folder
+    }
+    if (::fchmod(fd, t.st.st_mode & 07777) != 0) e = errno;
+    const int old = ::openat(t.dir, t.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (old >= 0) {
+      if (CheckOpenedTarget(old, t) == 0) CopyExtendedAttributes(old, fd);
+      ::close(old);
+    }
   }
   if (e == 0) e = WriteAll(fd, bytes);
   if (e == 0) e = SyncFd(fd);
+  if (e == 0) e = RenameIntoPlace(t, temp);
+  // Closed only now: up to the rename the lock marks the file as live.
   if (::close(fd) != 0 && e == 0) e = errno;
-  if (e == 0) {
-    e = detail::FileFault(FileOp::Rename);
-    if (e == 0 && ::rename(temp.c_str(), path.c_str()) != 0) e = errno;
-  }
   if (e != 0) {
-    ::unlink(temp.c_str());
+    (void)::unlinkat(t.dir, temp.c_str(), 0);
     return Err(e);
   }
   // The new content is in place now; a failed directory sync is still
   // reported, as the rename may not survive a power cut.
-  return FileResult{SyncDirectory(dir)};
+  return FileResult{SyncDirectory(t.dir)};
 }
 
 bool CanReplaceFile(std::string_view cp437Name) {
-  const std::string path = HostPath(cp437Name);
-  if (path.empty()) return false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return false;
-    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return false;
+  WriteTarget t;
+  if (ResolveWriteTarget(cp437Name, t) != 0) return false;
+  if (t.exists) {
+    if ((t.st.st_mode & 0222) == 0) return false;
+    if (::faccessat(t.dir, t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return false;
   }
-  return ::access(".", W_OK | X_OK) == 0;
+  return ::faccessat(t.dir, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
-  const std::string path = HostPath(cp437Name);
-  if (path.empty()) return Err(EINVAL);
-  const bool existed = FileExists(cp437Name);
-  int fd = -1;
-  struct stat st {};
-  if (const int e = OpenRegularFile(path, O_WRONLY | O_CREAT, fd, st)) return Err(e);
-  const off_t oldSize = st.st_size;
-  int e = 0;
-  if (!existed && ::fchmod(fd, kPrivateMode) != 0) e = errno;
-  if (e == 0 && ::lseek(fd, 0, SEEK_END) < 0) e = errno;
-  if (e == 0) e = WriteAll(fd, bytes);
-  if (e == 0) e = SyncFd(fd);
-  if (e != 0) {
+  OutputFile out;
+  if (const FileResult r = out.Open(cp437Name, OutputMode::kAppend); !r) return r;
+  const FileResult written = out.Write(bytes);
+  FileResult r = written ? out.Sync() : written;
+  if (!r) {
     // Leave no partial record behind.
-    if (::ftruncate(fd, oldSize) == 0) ::fsync(fd);
+    if (::ftruncate(out.Descriptor(), static_cast<off_t>(out.OpenedSize())) == 0) ::fsync(out.Descriptor());
   }
-  if (::close(fd) != 0 && e == 0) e = errno;
-  if (e == 0 && !existed) e = SyncCurrentDirectory();
-  return e == 0 ? Ok() : Err(e);
+  const FileResult closed = out.Close();
+  return r ? closed : r;
+}
+
+FileResult OutputFile::Open(std::string_view cp437Name, OutputMode mode) {
+  (void)Close();
+  WriteTarget t;
+  const int flags = O_WRONLY | (mode == OutputMode::kAppend ? O_APPEND : 0);
+  if (const int e = OpenForWrite(cp437Name, flags, true, t, fd_)) return Err(e);
+  struct stat st {};
+  openedSize_ = ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  int e = 0;
+  if (mode == OutputMode::kTruncate && openedSize_ > 0 && ::ftruncate(fd_, 0) != 0) e = errno;
+  // A new entry in the directory must survive a power cut as well.
+  if (e == 0 && !t.exists) e = SyncDirectory(t.dir);
+  if (e != 0) {
+    CloseFd(fd_);
+    return Err(e);
+  }
+  if (mode == OutputMode::kTruncate) openedSize_ = 0;
+  return Ok();
+}
+
+FileResult OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return Err(EBADF);
+  return FileResult{WriteAll(fd_, bytes)};
+}
+
+FileResult OutputFile::Sync() {
+  if (fd_ < 0) return Err(EBADF);
+  return FileResult{SyncFd(fd_)};
+}
+
+FileResult OutputFile::Close() {
+  if (fd_ < 0) return Ok();
+  const int r = ::close(fd_);
+  fd_ = -1;
+  return r == 0 ? Ok() : Err(errno);
 }
 
 std::FILE* OpenFileForReading(std::string_view cp437Name, int* error) {
@@ -374,13 +567,11 @@ void ReadOnlyFile::Close() {
 }
 
 FileResult TruncateFile(std::string_view cp437Name, std::uint64_t size) {
-  const std::string path = HostPath(cp437Name);
-  if (path.empty()) return Err(EINVAL);
+  WriteTarget t;
   int fd = -1;
-  struct stat st {};
-  int e = OpenRegularFile(path, O_WRONLY, fd, st);
-  if (e != 0) return Err(e);
-  if (static_cast<std::uint64_t>(st.st_size) > size) {
+  if (const int e = OpenForWrite(cp437Name, O_WRONLY, false, t, fd)) return Err(e);
+  int e = 0;
+  if (static_cast<std::uint64_t>(t.st.st_size) > size) {
     e = detail::FileFault(FileOp::Write);
     if (e == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) e = errno;
     if (e == 0) e = SyncFd(fd);
@@ -389,41 +580,60 @@ FileResult TruncateFile(std::string_view cp437Name, std::uint64_t size) {
   return e == 0 ? Ok() : Err(e);
 }
 
-void SetHiddenAttribute(std::string_view cp437Name) {
-  constexpr std::uint32_t kHidden = 2;
+namespace {
+
+constexpr std::uint32_t kHiddenAttribute = 2;
+// Samba's form of the attribute: "0x" + hex digits, with its NUL.
+constexpr char kHiddenValue[] = "0x2";
+
+// The regular file of that name, opened to read or set its attributes; the
+// name itself, never where a link points.
+int OpenForAttributes(std::string_view cp437Name) {
   const std::string path = HostPath(cp437Name);
-  if (path.empty()) return;
-  struct statfs fs {};
-  if (::statfs(path.c_str(), &fs) == 0 && fs.f_type == kMsdosSuperMagic) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0) {
-      std::uint32_t attr = kHidden;
-      (void)::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &attr);
-      ::close(fd);
-    }
-    return;
+  if (path.empty()) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
   }
-  // Samba's form of the attribute: "0x" + hex digits, with its NUL.
-  static const char kValue[] = "0x2";
-  (void)::setxattr(path.c_str(), "user.DOSATTRIB", kValue, sizeof kValue, 0);
+  return fd;
+}
+
+bool OnFatFileSystem(int fd) {
+  struct statfs fs {};
+  return ::fstatfs(fd, &fs) == 0 && fs.f_type == kMsdosSuperMagic;
+}
+
+}  // namespace
+
+void SetHiddenAttribute(std::string_view cp437Name) {
+  const int fd = OpenForAttributes(cp437Name);
+  if (fd < 0) return;
+  if (OnFatFileSystem(fd)) {
+    std::uint32_t attr = kHiddenAttribute;
+    (void)::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &attr);
+  } else {
+    (void)::fsetxattr(fd, "user.DOSATTRIB", kHiddenValue, sizeof kHiddenValue, 0);
+  }
+  ::close(fd);
 }
 
 int ReadDosAttributes(std::string_view cp437Name) {
-  const std::string path = HostPath(cp437Name);
-  if (path.empty()) return -1;
-  struct statfs fs {};
-  if (::statfs(path.c_str(), &fs) == 0 && fs.f_type == kMsdosSuperMagic) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return -1;
+  const int fd = OpenForAttributes(cp437Name);
+  if (fd < 0) return -1;
+  int result = -1;
+  if (OnFatFileSystem(fd)) {
     std::uint32_t attr = 0;
-    const int r = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attr);
-    ::close(fd);
-    return r == 0 ? static_cast<int>(attr) : -1;
+    if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attr) == 0) result = static_cast<int>(attr);
+  } else {
+    char value[64] = {};
+    const ssize_t n = ::fgetxattr(fd, "user.DOSATTRIB", value, sizeof value);
+    if (n > 0) result = DosAttributesOf(std::string_view(value, static_cast<std::size_t>(n)));
   }
-  char value[64] = {};
-  const ssize_t n = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
-  if (n <= 0) return -1;
-  return DosAttributesOf(std::string_view(value, static_cast<std::size_t>(n)));
+  ::close(fd);
+  return result;
 }
 
 int DosAttributesOf(std::string_view value) {

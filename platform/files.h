@@ -1,5 +1,5 @@
 // Files in the current directory, opened by plain CP437 name as the programs
-// did on the PC. Every write of a data file goes through these helpers: a
+// did on the PC. Every write of a file goes through these helpers: a
 // whole-file replace is crash-safe (temporary file beside the target, write,
 // fsync, rename over it, fsync the directory), so a killed process or a full
 // disk leaves either the old or the new file, never a torn one.
@@ -44,27 +44,71 @@ enum class ReplaceMode {
   kInPlaceWhenNoTemporary,   // one small record: rewrite it in place instead
 };
 
+// What the writers below write to. Every write goes through a descriptor of
+// the folder that holds the file (never a path checked first and used
+// later), and only ever into a regular file or a name that is free: a
+// device, FIFO or socket of that name is refused (EINVAL), a directory
+// (EISDIR). A symbolic link is followed only when it belongs to the user
+// running the program and ends at a regular file of that user; any other
+// link (planted by someone else, to a device, to another's file, to
+// nothing) is refused with ELOOP.
+
 // Replaces the whole file with bytes, crash-safe. On failure the old file is
 // untouched and the temporary file is removed — except when only the final
 // sync of the directory fails: the new content is then in place, and the
 // error is still reported. A file the user may not write is refused (EACCES)
-// as a truncating open would refuse it; a symbolic link is rewritten at its
-// target. A new file is readable and writable by its owner only; a replaced
-// file keeps its mode, owner and group where the system allows it.
-// Temporary files that processes no longer running left behind are removed.
+// as a truncating open would refuse it; a link (as above) is rewritten at
+// its target. A new file is readable and writable by its owner only; a
+// replaced file keeps its mode, owner, group and extended attributes (ACLs
+// among them) where the system allows it. Temporary files that killed
+// programs left behind are removed; a live one is told by the lock its
+// program holds on it.
 FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes,
                        ReplaceMode mode = ReplaceMode::kCrashSafe);
 
 // Whether ReplaceFile may put a file of that name in place as a create would
-// find it: the name is no directory, a file already there is writable (a
-// file without any write permission counts as read-only, even for root, as
-// the DOS attribute did), and the current directory takes the temporary file.
+// find it: the name is free or an acceptable file (as above), a file already
+// there is writable (a file without any write permission counts as
+// read-only, even for root, as the DOS attribute did), and the folder takes
+// the temporary file.
 bool CanReplaceFile(std::string_view cp437Name);
 
-// Appends bytes at the end of the file (created if missing, for its owner
-// only), then fsyncs it.
-// A failed append cuts the file back to its old length where it can.
+// Appends bytes at the end of the file (O_APPEND; created if missing, for
+// its owner only), then fsyncs it. A failed append cuts the file back to its
+// old length where it can.
 FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes);
+
+enum class OutputMode {
+  kTruncate,  // start empty: a new file, or an existing one cut to nothing
+  kAppend,    // every write goes to the end (O_APPEND)
+};
+
+// A file of the current directory opened for writing, for printer and
+// export files and the appends of the data files: a new file is created for
+// its owner only (0600, whatever the umask); an existing one keeps its mode.
+// Only what the rules above allow is opened, so a planted link or a device
+// never receives a byte. Writes are counted by the fault hook below.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile() { (void)Close(); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  FileResult Open(std::string_view cp437Name, OutputMode mode);
+  bool IsOpen() const { return fd_ >= 0; }
+  // Writes all of bytes (at the end in kAppend mode).
+  FileResult Write(std::string_view bytes);
+  FileResult Sync();
+  FileResult Close();
+  // The size the file had when it was opened (0 after kTruncate).
+  std::uint64_t OpenedSize() const { return openedSize_; }
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::uint64_t openedSize_ = 0;
+};
 
 // A plain file opened for reading as a stdio stream, for readers that go
 // record by record; nullptr for a missing file, a directory, a FIFO, a device
@@ -76,12 +120,13 @@ std::FILE* OpenFileForReading(std::string_view cp437Name, int* error = nullptr);
 FileResult ReadWholeFile(std::string_view cp437Name, std::string& bytes);
 
 // Cuts the file to size bytes (a file shorter than that is left alone), then
-// fsyncs it. ENOENT when it does not exist.
+// fsyncs it. ENOENT when it does not exist; refused as the writers above.
 FileResult TruncateFile(std::string_view cp437Name, std::uint64_t size);
 
 // Sets the DOS attribute "hidden" and only that: the FAT attribute ioctl on
 // a FAT file system, the user.DOSATTRIB extended attribute (as Samba writes
-// it) elsewhere. Every error is ignored.
+// it) elsewhere. Every error is ignored; a link or anything but a regular
+// file is left alone.
 void SetHiddenAttribute(std::string_view cp437Name);
 
 // The DOS attributes as last set through SetHiddenAttribute (or by Samba or

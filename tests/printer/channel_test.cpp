@@ -459,56 +459,31 @@ TEST(PrinterChannel, FullDiskUnderAPrinterFileAsksAfterTheRetry) {
   EXPECT_EQ(s.Delays(), std::vector<unsigned>{10000});
 }
 
-// A printer file that is a pipe whose reader goes away in the middle of the
-// job: the write errors are the job's, the program goes on.
-TEST(PrinterChannel, PipeWhoseReaderHasGoneAsksAfterTheRetry) {
-  TempDir dir;
-  ASSERT_EQ(::mkfifo("PIPE.PRN", 0600), 0);
-  const int reader = ::open("PIPE.PRN", O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  std::string received;
-  HeadlessBackend s;
-  s.ExpectText("existiert schon. Überschreiben?")
-      .Type("j")
-      .ExpectText("Fehler beim Zugriff auf PIPE.PRN.")
-      .ExpectText("Noch ein Versuch?")
-      .Do([&] { EXPECT_EQ(s.Delays(), std::vector<unsigned>{10000}); })
-      .Type("n");
-  RunPrinter(s, [&] {
-    ResetPrinterSettings();
-    SetPrinterType(21);
-    SetPrinterTarget("PIPE.PRN");
-    ASSERT_EQ(OpenPrinter(), kPrinterOpened);
-    EXPECT_TRUE(PrintRaw("vor"));
-    char buf[64];
-    const ssize_t n = ::read(reader, buf, sizeof buf);
-    if (n > 0) received.assign(buf, static_cast<std::size_t>(n));
-    ::close(reader);
-    EXPECT_FALSE(PrintLine("nach"));
-    EXPECT_FALSE(PrinterIsOpen());
-    EXPECT_FALSE(PrintLine("noch mehr"));
-  });
-  EXPECT_EQ(received, "\x1b@vor");
-  EXPECT_EQ(s.Delays(), std::vector<unsigned>{10000});
-}
-
-// A pipe that nobody reads does not hang the program: after "Ja" its
-// opening fails like that of any file that cannot be written.
-TEST(PrinterChannel, PipeWithoutAReaderGivesTheWriteAccessMessage) {
-  TempDir dir;
-  ASSERT_EQ(::mkfifo("LEER.PRN", 0600), 0);
-  HeadlessBackend s;
-  s.ExpectText("ACHTUNG! Die Druckerdatei LEER.PRN")
-      .Type("j")
-      .ExpectText("Fehler beim Schreibzugriff auf LEER.PRN")
-      .ExpectText("Druckvorgang wird abgebrochen.")
-      .Enter();
-  RunPrinter(s, [&] {
-    ResetPrinterSettings();
-    SetPrinterTarget("LEER.PRN");
-    EXPECT_EQ(OpenPrinter(), kPrinterFailed);
-    EXPECT_FALSE(PrinterIsOpen());
-  });
+// A printer file is a regular file or nothing: a pipe of that name, read or
+// not, fails after "Ja" like any file that cannot be written, and gets no byte.
+TEST(PrinterChannel, PipeInPlaceOfAPrinterFileGivesTheWriteAccessMessage) {
+  for (const bool withReader : {false, true}) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo("LEER.PRN", 0600), 0);
+    const int reader = withReader ? ::open("LEER.PRN", O_RDONLY | O_NONBLOCK) : -1;
+    HeadlessBackend s;
+    s.ExpectText("ACHTUNG! Die Druckerdatei LEER.PRN")
+        .Type("j")
+        .ExpectText("Fehler beim Schreibzugriff auf LEER.PRN")
+        .ExpectText("Druckvorgang wird abgebrochen.")
+        .Enter();
+    RunPrinter(s, [&] {
+      ResetPrinterSettings();
+      SetPrinterTarget("LEER.PRN");
+      EXPECT_EQ(OpenPrinter(), kPrinterFailed);
+      EXPECT_FALSE(PrinterIsOpen());
+    });
+    if (reader >= 0) {
+      char c = 0;
+      EXPECT_LE(::read(reader, &c, 1), 0) << "the pipe got a byte";
+      ::close(reader);
+    }
+  }
 }
 
 }  // namespace

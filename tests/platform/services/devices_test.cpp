@@ -87,24 +87,50 @@ TEST(Devices, FileDeviceWritesAreCountedByTheFaultHook) {
 // A pipe whose reader has gone: every byte fails with EPIPE and the program
 // is not ended by SIGPIPE. A FIFO without any reader fails at once instead
 // of hanging.
-TEST(Devices, GoneReaderGivesAnErrorPerByteNotASignal) {
+// A printer file is a regular file or nothing: a FIFO of that name gets no
+// byte, with or without a reader.
+TEST(Devices, FifoInPlaceOfAPrinterFileIsRefused) {
   TempDir dir;
   ASSERT_EQ(::mkfifo("PIPE.PRN", 0600), 0);
   int error = 0;
   EXPECT_EQ(CreateFileDevice("PIPE.PRN", error), nullptr);
-  EXPECT_EQ(error, ENXIO);
-
+  EXPECT_EQ(error, EINVAL);
   const int reader = ::open("PIPE.PRN", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  auto device = CreateFileDevice("PIPE.PRN", error);
+  EXPECT_EQ(CreateFileDevice("PIPE.PRN", error), nullptr);
+  EXPECT_EQ(error, EINVAL);
+  char c = 0;
+  EXPECT_LE(::read(reader, &c, 1), 0);
+  ::close(reader);
+  struct stat st {};
+  ASSERT_EQ(::lstat("PIPE.PRN", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A new printer file is private like the data files; an existing one keeps
+// its mode and loses its old content.
+TEST(Devices, PrinterFileIsCreatedForItsOwnerOnly) {
+  TempDir dir;
+  const mode_t saved = ::umask(0);
+  int error = 0;
+  auto device = CreateFileDevice("NEU.PRN", error);
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->WriteByte('a'), 0);
-  char c = 0;
-  EXPECT_EQ(::read(reader, &c, 1), 1);
-  EXPECT_EQ(c, 'a');
-  ::close(reader);
-  EXPECT_EQ(device->WriteByte('b'), EPIPE);
-  EXPECT_EQ(device->WriteByte('c'), EPIPE);
+  EXPECT_EQ(device->Close(), 0);
+  TempDir::WriteFile("ALT.PRN", "old content");
+  ::chmod("ALT.PRN", 0640);
+  device = CreateFileDevice("ALT.PRN", error);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->WriteByte('b'), 0);
+  device.reset();
+  ::umask(saved);
+  struct stat st {};
+  ASSERT_EQ(::stat("NEU.PRN", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::stat("ALT.PRN", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(TempDir::ReadFile("NEU.PRN"), "a");
+  EXPECT_EQ(TempDir::ReadFile("ALT.PRN"), "b");
 }
 
 TEST(Devices, OpenerReplacesTheRealDevicesAndTheFakeRecords) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -238,6 +240,71 @@ TEST(Files, ReplaceRespectsWhatTheUserMayWrite) {
   EXPECT_EQ(failed, 0) << "check " << failed;
 }
 
+// The in-place save of a read-only directory writes the new record over the
+// old bytes and only then cuts the file: killed at any of its steps, the
+// file holds the old record or the new one, never nothing.
+TEST(Files, InPlaceSaveKilledAtAnyStepNeverLeavesTheFileEmpty) {
+  TempDir dir;
+  const int failed = zor::testing::AsOrdinaryUser([] {
+    if (::mkdir("ro", 0755) != 0 || ::chdir("ro") != 0) return 1;
+    const std::string old(452, 'o');
+    const std::string fresh(452, 'n');
+    TempDir::WriteFile("PRINTER.OPT", old);
+    if (::chmod(".", 0555) != 0) return 2;
+    for (std::uint64_t n = 1; n <= 3; ++n) {
+      const pid_t child = ::fork();
+      if (child < 0) return 3;
+      if (child == 0) {
+        KillAtNthFileOp(n, [] { ::_exit(9); });
+        (void)ReplaceFile("PRINTER.OPT", fresh, ReplaceMode::kInPlaceWhenNoTemporary);
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      const std::string now = TempDir::ReadFile("PRINTER.OPT");
+      if (now != old && now != fresh) return 10 + static_cast<int>(n);
+    }
+    if (TempDir::ReadFile("PRINTER.OPT") != fresh) return 4;
+    ::chmod(".", 0755);
+    return 0;
+  });
+  EXPECT_EQ(failed, 0) << "check " << failed;
+}
+
+// A replaced file keeps its extended attributes, its access control list
+// among them, where the file system keeps them.
+TEST(Files, ReplaceCarriesExtendedAttributesAndTheAclOver) {
+  TempDir dir;
+  TempDir::WriteFile("X.DAT", "old");
+  ::chmod("X.DAT", 0640);
+  if (::setxattr("X.DAT", "user.zor.note", "kept", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  // An ACL in the kernel's form: version 2, then (tag, permissions, id) per entry.
+  std::string acl;
+  auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xFF); };
+  auto put16 = [&](std::uint16_t v) { acl += static_cast<char>(v & 0xFF); acl += static_cast<char>(v >> 8); };
+  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) { put16(tag); put16(perm); put32(id); };
+  put32(2);
+  entry(0x01, 6, 0xFFFFFFFF);  // owner rw
+  entry(0x02, 4, 65534);       // user nobody r
+  entry(0x04, 4, 0xFFFFFFFF);  // group r
+  entry(0x10, 4, 0xFFFFFFFF);  // mask r
+  entry(0x20, 0, 0xFFFFFFFF);  // others nothing
+  const bool withAcl = ::setxattr("X.DAT", "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  ASSERT_TRUE(ReplaceFile("X.DAT", "new").ok());
+  EXPECT_EQ(TempDir::ReadFile("X.DAT"), "new");
+  char value[256] = {};
+  ASSERT_EQ(::getxattr("X.DAT", "user.zor.note", value, sizeof value), 4);
+  EXPECT_EQ(std::string(value, 4), "kept");
+  if (withAcl) {
+    const ssize_t n = ::getxattr("X.DAT", "system.posix_acl_access", value, sizeof value);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(value, static_cast<std::size_t>(n)), acl);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat("X.DAT", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 // The data files hold private answers: whatever the umask, a file the
 // programs create is its owner's alone; a file that exists keeps its mode.
 TEST(Files, NewFilesAreTheOwnersAloneWhateverTheUmask) {
@@ -285,7 +352,8 @@ TEST(Files, ReplaceWritesThroughASymbolicLink) {
 
 // A process killed in the middle of a replace leaves its temporary file; the
 // next replace of that file removes it — but never the temporary file of a
-// program that is still running in the same directory.
+// program that is still writing it, told by the lock it holds and not by the
+// process id in the name (which may be another PID namespace's, or reused).
 TEST(Files, LeftoversOfKilledProcessesGoWithTheNextReplace) {
   TempDir dir;
   FaultHookReset reset;
@@ -299,23 +367,34 @@ TEST(Files, LeftoversOfKilledProcessesGoWithTheNextReplace) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(killed, &status, 0), killed);
-  const pid_t alive = ::fork();
-  ASSERT_GE(alive, 0);
-  if (alive == 0) {
+  // Live, though its name carries the id of a process that has ended.
+  const std::string live = ".K.DAT.zor-" + std::to_string(killed) + "-LiVeOn";
+  TempDir::WriteFile(live, "in use");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(live.c_str(), O_RDONLY);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    (void)!::write(ready[1], "x", 1);
     ::pause();
     ::_exit(0);
   }
-  const std::string live = ".K.DAT.zor-" + std::to_string(alive) + "-AbCdEf";
-  TempDir::WriteFile(live, "in use");
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  // Unlocked, though its name carries the id of a running process.
+  TempDir::WriteFile(".K.DAT.zor-" + std::to_string(holder) + "-GoneAw", "left over");
   TempDir::WriteFile(".OTHER.DAT.zor-" + std::to_string(killed) + "-AbCdEf", "not this file's");
-  ASSERT_EQ(DirectoryEntries().size(), 4u);  // K.DAT, the leftover, the live one, the other
+  ASSERT_EQ(DirectoryEntries().size(), 5u);
   ASSERT_TRUE(ReplaceFile("K.DAT", "newer").ok());
   std::vector<std::string> names = DirectoryEntries();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".K.DAT.zor-" + std::to_string(alive) + "-AbCdEf",
-                                             ".OTHER.DAT.zor-" + std::to_string(killed) + "-AbCdEf", "K.DAT"}));
-  ::kill(alive, SIGKILL);
-  ::waitpid(alive, &status, 0);
+  EXPECT_EQ(names, (std::vector<std::string>{live, ".OTHER.DAT.zor-" + std::to_string(killed) + "-AbCdEf", "K.DAT"}));
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST(Files, HiddenAttributeIsSetAloneAndErrorsAreIgnored) {
