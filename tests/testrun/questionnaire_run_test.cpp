@@ -366,6 +366,45 @@ TEST_F(TestRunTest, ChangingAnEarlierAnswer) {
   EXPECT_EQ(changed[0].Score[1], 4);
 }
 
+// Whatever the first answer to question 3 was (the keys list the values 4
+// down to 0; it counts on A reversed and on B), the changed run ends with the
+// points of a run that gave the new answer from the start.
+TEST_F(TestRunTest, AChangedAnswerFromAnyFirstValueEndsWithTheNewAnswersPoints) {
+  testing::WriteTestFiles(TenWithAReversedThird());
+  WritePersons({Person()});
+  const struct {
+    const char* first;
+    const char* changed;
+  } cases[] = {{"5", "2"}, {"5", "5"}, {"5", "1"}, {"1", "5"}, {"2", "4"}};
+  auto run = [](const char* third, const char* changedTo) {
+    std::filesystem::remove("RESULTS.DAT");
+    HeadlessBackend s;
+    StartNewRun(s);
+    AnswerRange(s, {{1, 10}}, 1, 2);
+    Ready(s, 3).Type(third);
+    AnswerRange(s, {}, 4, 9);
+    if (changedTo != nullptr) {
+      Ready(s, 10).Type("a");
+      s.ExpectText("Sie beantworten gerade die Frage Nummer 10.").Type("j");
+      Editing(s.ExpectText("Bitte Fragenummer eingeben (1 bis 9):")).Type("3\r");
+      Ready(s, 3).ExpectText("Alte Frage bearbeiten - Sonderfunktionen sind gesperrt").Type(changedTo);
+    }
+    Ready(s, 10).Type("1");
+    s.ExpectText("Der Test ist abgeschlossen.").Enter();
+    StartTestCommand(s);
+    const auto runs = Runs();
+    return runs.size() == 1 ? runs[0] : ResultRecord{};
+  };
+  for (const auto& c : cases) {
+    const ResultRecord changed = run(c.first, c.changed);
+    const ResultRecord straight = run(c.changed, nullptr);
+    EXPECT_EQ(changed.Answers, straight.Answers) << c.first << " changed to " << c.changed;
+    EXPECT_EQ(changed.Score, straight.Score) << c.first << " changed to " << c.changed;
+    EXPECT_EQ(changed.MaxScore, straight.MaxScore) << c.first << " changed to " << c.changed;
+    EXPECT_EQ(changed.MaxScore[1], 4) << c.first << " changed to " << c.changed;
+  }
+}
+
 TEST_F(TestRunTest, ChangeOnTheFirstQuestionEscapeAndAMissingNumber) {
   zordata::TestSource test = testing::SmallTest(4);
   test.records.erase(test.records.begin() + 3);  // no question 3
