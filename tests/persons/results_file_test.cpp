@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "tests/persons/fixtures.h"
@@ -331,6 +334,35 @@ TEST_F(DataFiles, ResultsFileThatCannotBeOpenedIsNeverCreatedAnew) {
   std::vector<ResultRecord> runs;
   EXPECT_FALSE(ReadResults(runs));
   EXPECT_EQ(CountCompletedRuns(1), (std::array<int, 6>{}));
+}
+
+// A data folder shared on purpose with the group: every kind of write —
+// the append of a person, the counter, a new run, a resumed run rewritten —
+// leaves an existing file's mode as it was.
+TEST_F(DataFiles, EveryWriteKeepsTheModeOfASharedFile) {
+  const struct {
+    const char* what;
+    const char* file;
+    std::function<void()> write;
+  } cases[] = {
+      {"a person appended", "PROBAND.DAT", [] { PersonRecord p = Person("C", "c", 0); AppendPerson(p); }},
+      {"the counter", "IDNUMBER.CNT", [] { (void)NextPersonId(); }},
+      {"a new run", "RESULTS.DAT", [] { InsertNewRun(MakeRun(2, 1, false)); }},
+      {"a resumed run", "RESULTS.DAT", [] { StoreRun(0, MakeRun(1, 1, true)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir::WriteFile("PROBAND.DAT", PersonFile({Person("A", "a", 1)}));
+    TempDir::WriteFile("IDNUMBER.CNT", WriteIdCounter(2));
+    TempDir::WriteFile("RESULTS.DAT", ResultFile({MakeRun(1, 1, false)}));
+    for (const char* name : {"PROBAND.DAT", "IDNUMBER.CNT", "RESULTS.DAT"}) ASSERT_EQ(::chmod(name, 0664), 0);
+    const std::string before = TempDir::ReadFile(c.file);
+    c.write();
+    EXPECT_NE(TempDir::ReadFile(c.file), before) << "the write did not reach " << c.file;
+    struct stat st {};
+    ASSERT_EQ(::stat(c.file, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << c.file;
+  }
 }
 
 TEST_F(DataFiles, CountCompletedRunsPerTest) {

@@ -322,11 +322,23 @@ TEST(Files, NewFilesAreTheOwnersAloneWhateverTheUmask) {
       EXPECT_EQ(st.st_mode & 07777, 0600u) << name << " umask " << std::oct << mask;
     }
   }
-  ::chmod("R.DAT", 0664);  // shared on purpose with the group
+  // Shared on purpose with the group: a replace and an append keep it so.
+  ::umask(0077);
+  for (const char* name : {"R.DAT", "A.DAT"}) ASSERT_EQ(::chmod(name, 0664), 0);
   ASSERT_TRUE(ReplaceFile("R.DAT", "again").ok());
-  struct stat st {};
-  ASSERT_EQ(::stat("R.DAT", &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  ASSERT_TRUE(AppendToFile("A.DAT", "b").ok());
+  {
+    OutputFile out;
+    ASSERT_TRUE(out.Open("A.DAT", OutputMode::kAppend).ok());
+    ASSERT_TRUE(out.Write("c").ok());
+    ASSERT_TRUE(out.Close().ok());
+  }
+  EXPECT_EQ(TempDir::ReadFile("A.DAT"), "abc");
+  for (const char* name : {"R.DAT", "A.DAT"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(name, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+  }
   ::umask(saved);
 }
 
