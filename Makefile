@@ -43,8 +43,10 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 
-package: build
-	@cd build && cpack -G DEB
+# A Release build of the programs alone, packaged in build-package/.
+package:
+	@./scripts/setup.sh package
+	@JOBS=$(JOBS) ./scripts/package.sh
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-package

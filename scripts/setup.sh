@@ -1,14 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, when it may: `setup.sh run`
-# only what the programs and their data need, `setup.sh` (or `setup.sh test`)
-# also everything the tests, the benchmarks and the package need, and
+# only what the programs and their data need, `setup.sh package` that and the
+# tools of the Debian package, `setup.sh` (or `setup.sh test`) also
+# everything the tests, the benchmarks and the package's checks need, and
 # `setup.sh bench` the peers the benchmarks measure against as well.
 set -eu
 packages="cmake ninja-build g++ pkg-config make libyaml-cpp-dev libasound2-dev libncurses-dev console-setup-linux
  zlib1g-dev libsixel-dev"
-if [ "${1:-test}" != run ]; then
+if [ "${1:-test}" = package ]; then
+  packages="$packages dpkg-dev"
+elif [ "${1:-test}" != run ]; then
   packages="$packages clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
- dpkg-dev groff-base man-db locales xvfb xterm xfonts-base x11-utils xdotool imagemagick"
+ dpkg-dev lintian groff-base man-db locales xvfb xterm xfonts-base x11-utils xdotool imagemagick"
 fi
 if [ "${1:-}" = bench ]; then
   packages="$packages dialog mc"

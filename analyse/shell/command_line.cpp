@@ -16,8 +16,11 @@ CommandLine ReadCommandLine(std::span<const std::string_view> args, RomChecksumS
         result.showUsage = true;
         return result;
       }
+    } else if (arg == "--version") {
+      result.showVersion = true;
+      return result;
     } else {
-      // "/?", "?", "/h", "/H" and anything unknown
+      // "/?", "?", "/h", "/H", "--help" and anything unknown
       result.showUsage = true;
       return result;
     }

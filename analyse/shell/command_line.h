@@ -1,6 +1,7 @@
 // The command line of analyse. Each argument is compared as a whole and
-// case-sensitively; the first one that asks for the usage page ends the
-// reading, so later arguments are never looked at.
+// case-sensitively; the first one that asks for the usage page (or for the
+// version, --version) ends the reading, so later arguments are never looked
+// at. --help is one of the arguments that bring up the usage page.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ struct CommandLine {
   bool showUsage = false;  // a help switch, an unknown argument or a refused /Superuser
   bool soundOff = false;   // /t or /T
   bool superuser = false;  // /Superuser with a matching ROM sum
+  bool showVersion = false;  // --version
 };
 
 // The ROM sum of this machine, or nothing where the ROM cannot be read.

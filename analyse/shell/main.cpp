@@ -3,7 +3,7 @@
 #include "platform/terminal/run.h"
 
 int main(int argc, char** argv) {
-  // the usage page needs no screen: piped or redirected it is plain text
-  if (zor::shell::WriteUsageWithoutTerminal(argc, argv)) return 0;
+  // --version needs no screen, nor does the usage page piped or redirected
+  if (zor::shell::WriteWithoutScreen(argc, argv)) return 0;
   return zor::platform::terminal::RunFullScreen([&] { return zor::shell::AnalyseMain(argc, argv); });
 }

@@ -18,6 +18,7 @@
 #include "analyse/testrun/answer_sets.h"
 #include "analyse/testrun/key_stream.h"
 #include "analyse/testrun/questionnaire_run.h"
+#include "platform/backend.h"
 #include "platform/data_files.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -127,6 +128,7 @@ int AnalyseMain(int argc, char** argv) {
 
   const CommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv), romSource, SuperuserChecksum());
   if (commandLine.showUsage) ShowUsage();
+  if (commandLine.showVersion) platform::ExitProgram(0, VersionLine());
   if (commandLine.soundOff) common::SoundOn = false;
   if (commandLine.superuser) common::SuperuserMode = true;
 

@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "platform/version.h"
 #include "ui/screen.h"
 
 namespace zor::shell {
@@ -18,7 +19,9 @@ using namespace zor::literals;
 
 std::string UsageText() {
   std::string text;
-  text += "*** ZOR - Persönlichkeitsanalyse Version 1.01 ***"_cp;
+  text += "*** ZOR - Persönlichkeitsanalyse Version "_cp;
+  text += platform::ProductVersion();
+  text += " ***";
   text += "\n\n\r\n";
   text += "Mögliche Kommandozeilenparameter sind:"_cp;
   text += "\n\r\n";
@@ -45,12 +48,26 @@ std::vector<std::string_view> ProgramArguments(int argc, char** argv) {
   return args;
 }
 
-bool WriteUsageWithoutTerminal(int argc, char** argv) {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return false;
-  if (!ReadCommandLine(ProgramArguments(argc, argv), &RomChecksum, SuperuserChecksum()).showUsage) return false;
-  const std::string text = platform::Cp437ToUtf8(UsageText(), true);
+std::string VersionLine() { return "analyse " + std::string(platform::ProductVersion()) + "\n"; }
+
+namespace {
+
+void WriteToStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+}  // namespace
+
+bool WriteWithoutScreen(int argc, char** argv) {
+  const bool onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const CommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv), &RomChecksum, SuperuserChecksum());
+  if (commandLine.showVersion) {
+    WriteToStandardOutput(VersionLine());
+    return true;
+  }
+  if (onTerminal || !commandLine.showUsage) return false;
+  WriteToStandardOutput(platform::Cp437ToUtf8(UsageText(), true));
   return true;
 }
 

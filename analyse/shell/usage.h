@@ -14,11 +14,15 @@ std::string UsageText();
 // with exit code 0, leaving the page readable on the terminal.
 [[noreturn]] void ShowUsage();
 
-// Where standard input or output is no terminal (analyse /? | less) and the
-// command line asks for the usage page, writes the page to standard output
-// as UTF-8 text, line ends as they are, and returns true. Otherwise false,
-// and nothing is written.
-bool WriteUsageWithoutTerminal(int argc, char** argv);
+// "analyse 1.01" and a line end: what --version prints.
+std::string VersionLine();
+
+// Answers the command lines that need no screen and returns true: --version
+// prints the version line to standard output, on a terminal or not; where
+// standard input or output is no terminal (analyse /? | less) and the command
+// line asks for the usage page, the page goes to standard output as UTF-8
+// text, line ends as they are. Otherwise false, and nothing is written.
+bool WriteWithoutScreen(int argc, char** argv);
 
 // The arguments after the program name (a missing one counts as empty).
 std::vector<std::string_view> ProgramArguments(int argc, char** argv);

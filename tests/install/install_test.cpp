@@ -1,14 +1,14 @@
 // The programs as a user gets them installed: from an empty directory, with
 // no data beside them, analyse finds its test files and help in the share
 // directory of the prefix (also after the prefix was moved), katalog its
-// catalog; the Debian package carries the computed dependencies and runs
-// unpacked anywhere.
+// catalog.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "tests/install/programs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zor::testing::HaveTmux;
+using zor::testing::InstalledPrograms;
 using zor::testing::RunShell;
 using zor::testing::ShellQuote;
 using zor::testing::TempDir;
@@ -85,55 +86,20 @@ TEST(Installed, FromAPrefixAndFromAMovedCopyOfIt) {
   ASSERT_EQ(std::system(("cmake --install " + ShellQuote(ZOR_BUILD_DIR) + " --prefix " +
                          ShellQuote(prefix.string()) + " > /dev/null").c_str()),
             0);
-  for (const char* file : {"bin/analyse", "bin/katalog", "bin/wahl", "bin/zordata", "share/zor-analyse/EXTINT.F",
-                           "share/zor-analyse/EXTINT.W", "share/zor-analyse/ZOR_HELP.HLP",
-                           "share/zor-analyse/KATALOG.DAT", "share/man/de/man1/analyse.1",
-                           "share/man/man1/wahl.1", "share/doc/zor-analyse/README.md"})
+  for (const char* file : {"share/zor-analyse/EXTINT.F", "share/zor-analyse/EXTINT.W", "share/zor-analyse/ZOR_HELP.HLP",
+                           "share/zor-analyse/KATALOG.DAT", "share/doc/zor-analyse/README.md",
+                           "share/doc/zor-analyse/copyright", "share/doc/zor-analyse/changelog.gz"})
     EXPECT_TRUE(fs::exists(prefix / file)) << file;
+  for (const std::string& program : InstalledPrograms())
+    for (const std::string& file : {"bin/" + program, "share/man/de/man1/" + program + ".1.gz",
+                                    "share/man/man1/" + program + ".1.gz"})
+      EXPECT_TRUE(fs::exists(prefix / file)) << file;
   UseTheInstalledPrograms(prefix / "bin", EmptyDirectory(dir.Path(), "work"));
 
   const fs::path moved = dir.Path() / "elsewhere" / "zor";
   fs::create_directories(moved.parent_path());
   fs::rename(prefix, moved);
   UseTheInstalledPrograms(moved / "bin", EmptyDirectory(dir.Path(), "work2"));
-}
-
-TEST(Installed, ManualPagesHaveNoWarnings) {
-  TempDir dir;
-  for (const char* page : {"analyse", "katalog", "wahl", "zordata"}) {
-    const std::string out = RunShell("LC_ALL=C.UTF-8 groff -ww -mandoc -Tutf8 -K utf8 -z " +
-                                     ShellQuote(std::string(ZOR_SOURCE_DIR) + "/data/man/" + page + ".1") +
-                                     " 2>&1");
-    EXPECT_EQ(out, "") << page;
-  }
-}
-
-TEST(Installed, DebianPackageWithItsDependenciesRunsUnpacked) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  ASSERT_EQ(std::system(("cd " + ShellQuote(ZOR_BUILD_DIR) + " && cpack -G DEB -B " + ShellQuote(dir.Path().string()) +
-                         " > cpack.log 2>&1").c_str()),
-            0)
-      << RunShell("cat " + ShellQuote(std::string(ZOR_BUILD_DIR) + "/cpack.log"));
-  fs::path deb;
-  for (const auto& e : fs::directory_iterator(dir.Path()))
-    if (e.path().extension() == ".deb") deb = e.path();
-  ASSERT_FALSE(deb.empty()) << "no .deb made";
-  const std::string info = RunShell("dpkg-deb -I " + ShellQuote(deb.string()));
-  EXPECT_NE(info.find("Package: zor-analyse"), std::string::npos) << info;
-  const auto depends = info.find("Depends:");
-  ASSERT_NE(depends, std::string::npos) << info;
-  const std::string line = info.substr(depends, info.find('\n', depends) - depends);
-  for (const char* lib : {"libc6", "libasound2", "libsixel1", "libtinfo6"}) EXPECT_NE(line.find(lib), std::string::npos) << line;
-
-  const fs::path root = dir.Path() / "root";
-  ASSERT_EQ(std::system(("dpkg-deb -x " + ShellQuote(deb.string()) + " " + ShellQuote(root.string())).c_str()), 0);
-  ASSERT_TRUE(fs::exists(root / "usr/share/zor-analyse/EXTINT.F"));
-  TmuxSession t(ShellQuote((root / "usr/bin/analyse").string()), EmptyDirectory(dir.Path(), "work"));
-  ASSERT_TRUE(t.WaitFor("Bytes frei)")) << t.Screen();
-  t.Keys("Enter");
-  t.Keys("F1");
-  ASSERT_TRUE(t.WaitFor("Hilfe: Das Hauptmenü")) << t.Screen();
 }
 
 }  // namespace

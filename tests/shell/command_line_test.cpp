@@ -68,6 +68,29 @@ TEST(CommandLine, TableOfArguments) {
   }
 }
 
+TEST(CommandLine, VersionSwitchIsReadInOrder) {
+  const struct {
+    std::vector<std::string> args;
+    bool version, usage, soundOff;
+  } cases[] = {
+      {{"--version"}, true, false, false},
+      {{"/T", "--version"}, true, false, true},
+      {{"--version", "/x"}, true, false, false},
+      {{"/x", "--version"}, false, true, false},
+      {{"--help", "--version"}, false, true, false},
+      {{"--help"}, false, true, false},
+      {{"--Version"}, false, true, false},
+      {{"-version"}, false, true, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string_view> args(c.args.begin(), c.args.end());
+    const CommandLine result = ReadCommandLine(args, MatchingRom, kCheck);
+    EXPECT_EQ(result.showVersion, c.version) << c.args[0];
+    EXPECT_EQ(result.showUsage, c.usage) << c.args[0];
+    EXPECT_EQ(result.soundOff, c.soundOff) << c.args[0];
+  }
+}
+
 TEST(CommandLine, ManyArgumentsAreAllRead) {
   std::vector<std::string_view> args(10000, "/t");
   EXPECT_FALSE(ReadCommandLine(args, MatchingRom, kCheck).showUsage);

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <string>
 
+#include "platform/version.h"
+
 namespace zor::zordata {
 namespace {
 
@@ -24,6 +26,7 @@ void PrintUsage(std::ostream& out) {
       usage.remove_prefix(end + 1);
     }
   }
+  out << "  zordata --help | --version\n";
 }
 
 }  // namespace
@@ -56,6 +59,10 @@ int RunCommandLine(int argc, char** argv) {
   const std::string_view name = argv[1];
   if (name == "--help" || name == "-h" || name == "hilfe") {
     PrintUsage(std::cout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::cout << "zordata " << platform::ProductVersion() << '\n';
     return 0;
   }
   const Command* command = FindCommand(name);
