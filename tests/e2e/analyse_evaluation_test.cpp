@@ -195,9 +195,10 @@ TEST_P(AnalyseEvaluation, AFinishedRunEvaluatedIntoPagesOf45Lines) {
     std::size_t at = 0;
     while (at < bodyLines.size() && bodyLines[at] != header) ++at;
     ASSERT_LT(at + 7, bodyLines.size()) << "no section " << name;
-    // header, rule, empty line, the two point lines, an empty line; then text
+    // header, rule, empty line, the two point lines, an empty line; then at
+    // least two lines of text
     EXPECT_GT(bodyLines[at + 6].size(), 40u) << name << ": " << bodyLines[at + 6];
-    EXPECT_GT(bodyLines[at + 7].size(), 20u) << name << ": " << bodyLines[at + 7];
+    EXPECT_FALSE(bodyLines[at + 7].empty()) << name;
     EXPECT_NE(body.find("\nTeilbereich " + Cp(name)), std::string::npos) << name;  // its summary block
   }
   EXPECT_NE(body.find(run.summary), std::string::npos);

@@ -61,7 +61,7 @@ void UseTheInstalledPrograms(const fs::path& bin, const fs::path& work) {
     t.Keys("n");
     ASSERT_TRUE(t.WaitFor("Extraversion/Introversion")) << t.Screen();
     t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("Tatkraft und Tagesablauf")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("Tagesablauf - es gibt kein Richtig oder Falsch")) << t.Screen();
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("Frage/Aussage Nummer 1:")) << t.Screen();
   }

@@ -1,0 +1,104 @@
+// Rules of wording that hold for the report texts of every test, checked in
+// their sources: the comparison is always with the built-in reference value,
+// never with a measured population; a hint to seek help stands only where a
+// text speaks of strong distress; a question that two sections read is
+// described by the pair of questions its item averages, never by one half.
+//
+// Each rule lists the tests whose texts are held to it. A test's texts are
+// revised against the rule and the test joins its list in the same change.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/content_source.h"
+
+namespace zor::testing {
+namespace {
+
+std::string Name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+// ---- the comparison ----------------------------------------------------------
+
+// Words that claim a comparison with measured people. The averages are
+// reference values built into the program, and every summary says so.
+const std::vector<std::string> kPopulationPhrases = {
+    "als die meisten",        "als es die meisten",     "die meisten Menschen", "bei den meisten",
+    "wie bei den meisten",    "im Durchschnitt angegeben", "häufig vorkommt",   "selten unter Männern",
+    "selten unter Frauen",    "als viele andere",       "als andere Menschen",  "im Durchschnitt zu erwarten",
+};
+
+// The summary block of each test: it says that the "Bevölkerungsdurchschnitt"
+// of the section headers is the built-in reference value.
+const std::map<std::string, int> kSummaryBlock = {
+    {"EXTINT", 990}, {"POLITIK", 1000}, {"AUSGEGL", 1000}, {"FEINGEF", 1000}, {"SEX", 2000},
+};
+
+class ComparedWithTheReferenceValue : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ComparedWithTheReferenceValue, NoTextClaimsAMeasuredPopulation) {
+  const TestContent& c = Content(GetParam());
+  ExpectReadCleanly(c);
+  for (const auto& [number, text] : c.Texts())
+    for (const std::string& phrase : kPopulationPhrases)
+      EXPECT_FALSE(HasPhrase(text, phrase)) << c.code << " block " << number << " says \"" << phrase << "\"";
+}
+
+TEST_P(ComparedWithTheReferenceValue, TheSummaryNamesTheHeadersAverageAsTheReferenceValue) {
+  const TestContent& c = Content(GetParam());
+  const std::string summary = c.Texts()[kSummaryBlock.at(c.code)];
+  EXPECT_TRUE(HasWordStartingWith(summary, "Bevölkerungsdurchschnitt")) << c.code << ": " << summary;
+  EXPECT_TRUE(HasWordStartingWith(summary, "Bezugswert")) << c.code << ": " << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, ComparedWithTheReferenceValue, ::testing::Values("EXTINT"), Name);
+
+// ---- hints to seek help --------------------------------------------------------
+
+// A sentence with one of these words (or a word starting with one) points the
+// person to help.
+const std::vector<std::string> kHintStems = {"arzt",   "ärzt",   "hausarzt",         "hausärzt",
+                                             "beratung", "psychotherap", "telefonseelsorge"};
+const std::vector<std::string> kHintPhrases = {"Unterstützung suchen", "Unterstützung zu suchen"};
+
+bool IsHint(const std::string& sentence) {
+  for (const std::string& stem : kHintStems)
+    if (HasWordStartingWith(sentence, stem)) return true;
+  for (const std::string& phrase : kHintPhrases)
+    if (HasPhrase(sentence, phrase)) return true;
+  return false;
+}
+
+// The blocks of each test that may hold a hint: the texts that speak of strong
+// distress, and the summary with its one calm pointer.
+const std::map<std::string, std::set<int>> kHintBlocks = {
+    {"EXTINT", {}},
+};
+
+class HintsOnlyAtStrongDistress : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HintsOnlyAtStrongDistress, NoOtherTextPointsToHelpAndNoHintIsSaidTwice) {
+  const TestContent& c = Content(GetParam());
+  const std::set<int>& allowed = kHintBlocks.at(c.code);
+  std::map<std::string, int> hints;
+  for (const auto& [number, text] : c.Texts())
+    for (const std::string& sentence : Sentences(text)) {
+      if (!IsHint(sentence)) continue;
+      EXPECT_TRUE(allowed.count(number)) << c.code << " block " << number << ": " << sentence;
+      const auto [it, fresh] = hints.emplace(sentence, number);
+      EXPECT_TRUE(fresh) << c.code << " blocks " << it->second << " and " << number << ": " << sentence;
+    }
+}
+
+std::vector<std::string> HintTests() {
+  std::vector<std::string> codes;
+  for (const auto& [code, blocks] : kHintBlocks) codes.push_back(code);
+  return codes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, HintsOnlyAtStrongDistress, ::testing::ValuesIn(HintTests()), Name);
+
+}  // namespace
+}  // namespace zor::testing
