@@ -53,7 +53,7 @@ TEST_P(ComparedWithTheReferenceValue, TheSummaryNamesTheHeadersAverageAsTheRefer
   EXPECT_TRUE(HasWordStartingWith(summary, "Bezugswert")) << c.code << ": " << summary;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tests, ComparedWithTheReferenceValue, ::testing::Values("EXTINT"), Name);
+INSTANTIATE_TEST_SUITE_P(Tests, ComparedWithTheReferenceValue, ::testing::Values("EXTINT", "POLITIK"), Name);
 
 // ---- hints to seek help --------------------------------------------------------
 
@@ -75,6 +75,7 @@ bool IsHint(const std::string& sentence) {
 // distress, and the summary with its one calm pointer.
 const std::map<std::string, std::set<int>> kHintBlocks = {
     {"EXTINT", {}},
+    {"POLITIK", {}},
 };
 
 class HintsOnlyAtStrongDistress : public ::testing::TestWithParam<std::string> {};
@@ -99,6 +100,45 @@ std::vector<std::string> HintTests() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tests, HintsOnlyAtStrongDistress, ::testing::ValuesIn(HintTests()), Name);
+
+// ---- questions read by two sections --------------------------------------------
+
+// An item that averages a question read by two sections with another
+// question: its blocks, and for each of the two questions the words that only
+// it brings in. A text that names one question's own words names the other's
+// too, or neither.
+struct PairedItem {
+  std::string code;
+  std::vector<int> blocks;
+  std::vector<std::string> first;   // stems, small letters
+  std::vector<std::string> second;
+};
+
+const std::vector<PairedItem> kPairedItems = {
+    // Sozialismus: a job for everyone who wants to work (60) and jobs kept from
+    // outside competition (15).
+    {"POLITIK", {230, 231, 232}, {"konkurrenz", "einheimisch", "zugewandert"}, {"arbeiten", "arbeitslos"}},
+    // Rassismus: jobs kept from immigrant competition by the state (15) and
+    // newcomers behind long-time residents in work and housing (23).
+    {"POLITIK", {310, 311, 312}, {"staat", "konkurrenz", "zugewandert"}, {"wohnung", "neu"}},
+};
+
+bool Names(const std::string& text, const std::vector<std::string>& stems) {
+  for (const std::string& stem : stems)
+    if (HasWordStartingWith(text, stem)) return true;
+  return false;
+}
+
+TEST(PairedItems, EachTextDescribesBothQuestionsOrNeither) {
+  for (const PairedItem& item : kPairedItems) {
+    const std::map<int, std::string> texts = Content(item.code).Texts();
+    for (int b : item.blocks) {
+      ASSERT_TRUE(texts.count(b)) << item.code << " block " << b;
+      EXPECT_EQ(Names(texts.at(b), item.first), Names(texts.at(b), item.second))
+          << item.code << " block " << b << ": " << texts.at(b);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace zor::testing
