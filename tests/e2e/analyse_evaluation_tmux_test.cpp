@@ -11,17 +11,14 @@
 #include "analyse/printer/printer.h"
 #include "analyse/testrun/passwords.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/analyse_in_tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zor::testing::HaveTmux;
-using zor::testing::RunDirCopy;
 using zor::testing::TmuxSession;
 
-const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
-const char* const kStatus = "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.";
 
 std::string ReadFile(const fs::path& p) { return zor::testing::TempDir::ReadFile(p.string()); }
 void WriteFile(const fs::path& p, const std::string& bytes) { zor::testing::TempDir::WriteFile(p.string(), bytes); }
@@ -54,7 +51,6 @@ class EvaluationInTmux : public ::testing::Test {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     for (const char* f : {"analyse", "EXTINT.F", "EXTINT.I", "EXTINT.W", "ZOR_HELP.HIX"})
       ASSERT_TRUE(fs::exists(fs::path(ZOR_RUN_DIR) / f)) << f << " is not in " << ZOR_RUN_DIR;
-    for (const char* leftover : {"PRINTER.OPT", "ZOR.LOG", "ERGEBNIS.TXT", "DRUCK.PRN"}) fs::remove(run.Path() / leftover);
     zor::persons::PersonRecord person;
     person.Name = "Berger";
     person.Vorname = "Klaus";
@@ -86,26 +82,14 @@ class EvaluationInTmux : public ::testing::Test {
   }
   // From the start to the evaluation's choice list, and the run chosen.
   void ChooseTheRun(TmuxSession& t) {
-    ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+    zor::testing::StartToMenu(t);
     t.Keys("M-t");
     ASSERT_TRUE(t.WaitFor(" Auswerten ")) << t.Screen();
     t.Type("a");
     ASSERT_TRUE(t.WaitFor("Berger Klaus            12.05.1993 14:07h Extraversion/Introversion")) << t.Screen();
     t.Keys("Enter");
   }
-  void Exit(TmuxSession& t) {
-    ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
-    t.Keys("M-p");
-    ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
-    t.Type("x");
-    ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitDead()) << t.Screen();
-    EXPECT_EQ(t.ExitStatus(), 0);
-  }
-  RunDirCopy run{ZOR_RUN_DIR};
+  zor::testing::FreshRunDir run{{"PRINTER.OPT", "ZOR.LOG", "ERGEBNIS.TXT", "DRUCK.PRN"}};
 };
 
 TEST_F(EvaluationInTmux, ViewerThenPrintedIntoThePrinterFile) {
@@ -128,7 +112,7 @@ TEST_F(EvaluationInTmux, ViewerThenPrintedIntoThePrinterFile) {
   ASSERT_TRUE(t.WaitFor("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.")) << t.Screen();
   ASSERT_TRUE(t.WaitFor("aufrufen oder ihn löschen. (Mehr Informationen mit <F1>)")) << t.Screen();
   t.Keys("Enter");
-  Exit(t);
+  zor::testing::ExitThroughTheMenu(t);
   const std::string file = ReadFile(run.Path() / "ERGEBNIS.TXT");
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(ReadFile(run.Path() / "DRUCK.PRN"), StandardPrintout(file));
@@ -145,7 +129,7 @@ TEST_F(EvaluationInTmux, NeinToPrintingStillGivesTheClosingNotice) {
   ASSERT_TRUE(t.WaitFor("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.")) << t.Screen();
   ASSERT_TRUE(t.WaitFor("Er bleibt vorhanden, bis Sie eine erneute Auswertung")) << t.Screen();
   t.Keys("Enter");
-  Exit(t);
+  zor::testing::ExitThroughTheMenu(t);
   EXPECT_TRUE(fs::exists(run.Path() / "ERGEBNIS.TXT"));
   EXPECT_FALSE(fs::exists(run.Path() / "DRUCK.PRN"));
 }
@@ -160,7 +144,7 @@ TEST_F(EvaluationInTmux, AWrongPasswordLeavesThePreviousFile) {
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("Das eingegebene Paßwort war falsch.")) << t.Screen();
   t.Keys("Enter");
-  Exit(t);
+  zor::testing::ExitThroughTheMenu(t);
   EXPECT_EQ(ReadFile(run.Path() / "ERGEBNIS.TXT"), "vorige Auswertung\r\n");
 }
 

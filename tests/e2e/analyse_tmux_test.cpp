@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/tmux_session.h"
+#include "tests/support/analyse_in_tmux.h"
 
 namespace {
 
@@ -18,19 +18,11 @@ using zor::testing::RunDirCopy;
 using zor::testing::RunShell;
 using zor::testing::ShellQuote;
 using zor::testing::TmuxSession;
-
-const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
-const char* const kStatus = "Mit <→>/<←> und <ENTER> oder mit der Maus einen Hauptmenüpunkt wählen.";
+using zor::testing::ExitThroughTheMenu;
+using zor::testing::kAboutTitle;
+using zor::testing::kMenuStatus;
+using zor::testing::Row;
 const char* const kHelpStatus = "Hilfestellung mit <ESC> oder Anklicken des Schließfeldes beenden.";
-
-// Row n (1-based) of a captured screen.
-std::string Row(const std::string& screen, int n) {
-  std::istringstream in(screen);
-  std::string line;
-  for (int i = 1; std::getline(in, line); ++i)  // lines as captured, without trailing blanks
-    if (i == n) return line;
-  return {};
-}
 
 // The text of a row from column `column` on (1-based, counted in characters).
 std::string From(const std::string& row, int column) {
@@ -50,26 +42,14 @@ std::string From(const std::string& row, int column) {
   return ::testing::AssertionSuccess();
 }
 
-// Programm / Exit, the About box once more and its Okay: the program ends with 0.
-void ExitThroughTheMenu(TmuxSession& t) {
-  t.Keys("M-p");
-  ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
-  t.Type("x");
-  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitDead()) << t.Screen();
-  EXPECT_EQ(t.ExitStatus(), 0);
-}
-
 class AnalyseInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_TRUE(InRunDir({"analyse", "ZOR_HELP.HIX", "ZOR_HELP.HLP"}));
-    // a fresh start: no settings or log of an earlier run
-    for (const char* leftover : {"PRINTER.OPT", "ZOR.LOG"}) fs::remove(run.Path() / leftover);
   }
-  RunDirCopy run{ZOR_RUN_DIR};
+  // a fresh start: no settings or log of an earlier run
+  zor::testing::FreshRunDir run{{"PRINTER.OPT", "ZOR.LOG"}};
 };
 
 TEST_F(AnalyseInTmux, MenusHelpAndExit) {
@@ -77,7 +57,7 @@ TEST_F(AnalyseInTmux, MenusHelpAndExit) {
   ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
   ASSERT_TRUE(t.WaitFor("Bytes frei)")) << t.Screen();
   t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+  ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
   EXPECT_TRUE(Row(t.Screen(), 1).starts_with(" Programm  Test  Statistik  Optionen  Hilfe")) << t.Screen();
 
   // each pull-down under its title, items in their order
@@ -124,7 +104,7 @@ TEST_F(AnalyseInTmux, MenusHelpAndExit) {
   ASSERT_TRUE(t.WaitFor(" Hilfe: Einführung in die Testdurchführung ")) << t.Screen();
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor(" Hilfe: ", false)) << t.Screen();
-  ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+  ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
 
   // every item of the Hilfe menu, and Programm / Weitere Programme
   const struct {
@@ -147,7 +127,7 @@ TEST_F(AnalyseInTmux, MenusHelpAndExit) {
     EXPECT_NE(t.Screen().find("Querverweis"), std::string::npos) << t.Screen();
     t.Keys("Escape");
     ASSERT_TRUE(t.WaitFor(topic.title, false)) << t.Screen();
-    ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+    ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
   }
 
   // Programminformation: the About box once more
@@ -238,7 +218,7 @@ TEST_F(AnalyseInTmux, LongListOfKnownArgumentsStarts) {
   TmuxSession t("./analyse $(yes /t | head -n 100000) /T", run.Path());
   ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
   t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor(kStatus)) << t.Screen();
+  ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
   ExitThroughTheMenu(t);
 }
 

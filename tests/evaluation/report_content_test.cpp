@@ -60,7 +60,8 @@ TEST_P(ReportContent, QuestionsReadCountOnTheirSection) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tests, ReportContent, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Tests, ReportContent, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& info) { return std::string(testrun::FindTest(info.param)->code); });
 
 }  // namespace
 }  // namespace zor::evaluation

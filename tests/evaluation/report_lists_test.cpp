@@ -84,7 +84,8 @@ TEST_P(ReportLists, OnlyListedQuestionsChangeTheReport) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tests, ReportLists, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Tests, ReportLists, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& info) { return std::string(testrun::FindTest(info.param)->code); });
 
 // Questions that two sections read are listed on both letters.
 TEST(ReportLists, SharedQuestionsCountOnEveryLetterThatReadsThem) {

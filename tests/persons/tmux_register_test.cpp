@@ -11,12 +11,13 @@
 
 #include "analyse/persons/records.h"
 #include "analyse/persons/results_file.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/analyse_in_tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zor::testing::RunDirCopy;
+using zor::testing::OpenTestCommand;
+using zor::testing::StartToMenu;
 using zor::testing::TmuxSession;
 
 std::string ReadBytes(const fs::path& path) {
@@ -32,12 +33,6 @@ std::vector<zor::persons::PersonRecord> Register(const fs::path& dir) {
   zor::persons::ReadPersons(persons);
   fs::current_path(old);
   return persons;
-}
-
-void OpenTestCommand(TmuxSession& t) {
-  t.Keys("M-t");
-  ASSERT_TRUE(t.WaitFor("Durchführen")) << t.Screen();
-  t.Keys("Enter");
 }
 
 // Fills the six fields from the first one and ends the form.
@@ -66,13 +61,10 @@ TEST(RegisterInTmux, UmlautsConfirmationAndTheListNextTime) {
   const fs::path runDir = ZOR_RUN_DIR;
   if (!zor::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   ASSERT_TRUE(fs::exists(runDir / "analyse")) << (runDir / "analyse").string() << " is missing";
-  const RunDirCopy dir(runDir);
-  for (const char* file : {"RESULTS.DAT", "PROBAND.DAT", "IDNUMBER.CNT", "ZOR.LOG"}) fs::remove(dir.Path() / file);
+  const zor::testing::FreshRunDir dir({"RESULTS.DAT", "PROBAND.DAT", "IDNUMBER.CNT", "ZOR.LOG"});
 
   TmuxSession t("./analyse", dir.Path());
-  ASSERT_TRUE(t.WaitFor("Bytes frei)")) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor("Hauptmenüpunkt wählen.")) << t.Screen();
+  StartToMenu(t);
 
   // No register yet: straight to the form.
   OpenTestCommand(t);

@@ -6,17 +6,16 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/tmux_session.h"
+#include "tests/support/analyse_in_tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zor::testing::HaveTmux;
-using zor::testing::RunDirCopy;
 using zor::testing::TmuxSession;
-
-const char* const kAboutTitle = "PERSÖNLICHKEITSANALYSE   V1.01";
-const char* const kMenuStatus = "einen Hauptmenüpunkt wählen.";
+using zor::testing::ExitThroughTheMenu;
+using zor::testing::kMenuStatus;
+using zor::testing::StartToMenu;
 
 std::string ReadAll(const fs::path& path) {
   std::string bytes;
@@ -27,23 +26,6 @@ std::string ReadAll(const fs::path& path) {
     std::fclose(f);
   }
   return bytes;
-}
-
-void StartToMenu(TmuxSession& t) {
-  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
-  ASSERT_TRUE(t.WaitFor("Bytes frei)")) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
-}
-
-void ExitProgram(TmuxSession& t) {
-  t.Keys("M-p");
-  ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
-  t.Type("x");
-  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitDead()) << t.Screen();
-  EXPECT_EQ(t.ExitStatus(), 0);
 }
 
 void ShowSettings(TmuxSession& t, const std::string& model, const std::string& target) {
@@ -60,8 +42,7 @@ TEST(PrinterDialogsInTmux, ChosenModelAndPrinterFileOutliveTheProgram) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   for (const char* file : {"analyse", "ZOR_HELP.HIX", "ZOR_HELP.HLP"})
     ASSERT_TRUE(fs::exists(fs::path(ZOR_RUN_DIR) / file)) << file << " is not in " << ZOR_RUN_DIR;
-  RunDirCopy run(ZOR_RUN_DIR);
-  fs::remove(run.Path() / "PRINTER.OPT");
+  zor::testing::FreshRunDir run({"PRINTER.OPT"});
   {
     TmuxSession t("./analyse", run.Path());
     StartToMenu(t);
@@ -100,7 +81,7 @@ TEST(PrinterDialogsInTmux, ChosenModelAndPrinterFileOutliveTheProgram) {
     ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
 
     ShowSettings(t, "HP DESKJET", "DRÜCKER.PRN");
-    ExitProgram(t);
+    ExitThroughTheMenu(t);
   }
   const std::string opt = ReadAll(run.Path() / "PRINTER.OPT");
   ASSERT_EQ(opt.size(), 452u);
@@ -113,7 +94,7 @@ TEST(PrinterDialogsInTmux, ChosenModelAndPrinterFileOutliveTheProgram) {
     TmuxSession t("./analyse", run.Path());
     StartToMenu(t);
     ShowSettings(t, "HP DESKJET", "DRÜCKER.PRN");
-    ExitProgram(t);
+    ExitThroughTheMenu(t);
   }
   EXPECT_EQ(ReadAll(run.Path() / "PRINTER.OPT"), opt);
 }

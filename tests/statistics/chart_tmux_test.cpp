@@ -12,22 +12,14 @@
 
 #include "analyse/common/dates.h"
 #include "analyse/persons/records.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/analyse_in_tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zor::testing::HaveTmux;
-using zor::testing::RunDirCopy;
+using zor::testing::Row;
 using zor::testing::TmuxSession;
-
-std::string Row(const std::string& screen, int n) {
-  std::istringstream in(screen);
-  std::string line;
-  for (int i = 1; std::getline(in, line); ++i)
-    if (i == n) return line;
-  return {};
-}
 
 zor::persons::ResultRecord Completed(int score, int day, int year) {
   zor::persons::ResultRecord r;
@@ -46,7 +38,6 @@ class ChartInTmux : public ::testing::Test {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     for (const char* file : {"analyse", "ZOR_HELP.HIX"})
       if (!fs::exists(fs::path(ZOR_RUN_DIR) / file)) GTEST_SKIP() << file << " is missing";
-    for (const char* leftover : {"PRINTER.OPT", "ZOR.LOG", "PROBAND.DAT", "RESULTS.DAT"}) fs::remove(run.Path() / leftover);
     zor::persons::PersonRecord karl;
     karl.Name = "Meier";
     karl.Vorname = "Karl";
@@ -62,14 +53,12 @@ class ChartInTmux : public ::testing::Test {
     ASSERT_TRUE(t.WaitFor("VERGLEICHSSTATISTIK ÜBER TESTERGEBNISSE")) << t.Screen();
     ASSERT_TRUE(t.WaitFor("<ESC> = Abbrechen")) << t.Screen();
   }
-  RunDirCopy run{ZOR_RUN_DIR};
+  zor::testing::FreshRunDir run{{"PRINTER.OPT", "ZOR.LOG", "PROBAND.DAT", "RESULTS.DAT"}};
 };
 
 TEST_F(ChartInTmux, TextChartWithClickableButtons) {
   TmuxSession t("./analyse", run.Path());
-  ASSERT_TRUE(t.WaitFor("PERSÖNLICHKEITSANALYSE")) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor(" Statistik ")) << t.Screen();
+  zor::testing::StartToMenu(t);
   t.Keys("M-s");
   ASSERT_TRUE(t.WaitFor(" Anzeigen ")) << t.Screen();
   t.Keys("Enter");

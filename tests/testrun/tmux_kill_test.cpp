@@ -10,12 +10,11 @@
 
 #include "analyse/persons/records.h"
 #include "analyse/persons/results_file.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/analyse_in_tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using zor::testing::RunDirCopy;
 using zor::testing::TmuxSession;
 using Tmux = TmuxSession;
 
@@ -44,13 +43,9 @@ void RunShellKill(const char* signal, int pid) {
 }
 
 // From the About box to the first screen of the test command.
-void OpenTestCommand(Tmux& t) {
-  ASSERT_TRUE(t.WaitFor("Bytes frei)")) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor("Hauptmenüpunkt wählen.")) << t.Screen();
-  t.Keys("M-t");
-  ASSERT_TRUE(t.WaitFor("Durchführen")) << t.Screen();
-  t.Keys("Enter");
+void StartTestCommand(Tmux& t) {
+  zor::testing::StartToMenu(t);
+  zor::testing::OpenTestCommand(t);
   ASSERT_TRUE(t.WaitFor("Verzeichnete Testpersonen")) << t.Screen();
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("Wollen Sie vor Testbeginn den Text")) << t.Screen();
@@ -83,9 +78,8 @@ TEST(TestRunInTmux, ClosedTerminalAndKillLoseNoAnswer) {
   for (const char* file : {"analyse", "EXTINT.F", "EXTINT.A"}) {
     ASSERT_TRUE(fs::exists(runDir / file)) << (runDir / file).string() << " is missing";
   }
-  const RunDirCopy dir(runDir);
   // Nothing of an earlier `make run` may leak in: one registered person, no runs.
-  for (const char* file : {"RESULTS.DAT", "PROBAND.DAT", "IDNUMBER.CNT", "ZOR.LOG"}) fs::remove(dir.Path() / file);
+  const zor::testing::FreshRunDir dir({"RESULTS.DAT", "PROBAND.DAT", "IDNUMBER.CNT", "ZOR.LOG"});
   const InDirectory here(dir.Path());
   zor::persons::PersonRecord person;
   person.Name = "Berger";
@@ -98,7 +92,7 @@ TEST(TestRunInTmux, ClosedTerminalAndKillLoseNoAnswer) {
   WriteFile(dir.Path() / "PROBAND.DAT", zor::persons::WritePersonRecord(person));
   {
     Tmux t("./analyse", dir.Path());
-    OpenTestCommand(t);
+    StartTestCommand(t);
     ASSERT_TRUE(t.WaitFor("durch ein Paßwort schützen?")) << t.Screen();
     t.Keys("n");
     ASSERT_TRUE(t.WaitFor("Es steht kein abgebrochener Test")) << t.Screen();
@@ -113,7 +107,7 @@ TEST(TestRunInTmux, ClosedTerminalAndKillLoseNoAnswer) {
   ExpectAnswered(12);
   {
     Tmux t("./analyse", dir.Path());
-    OpenTestCommand(t);
+    StartTestCommand(t);
     ASSERT_TRUE(t.WaitFor("davon bereits beantwortet: 12 Fragen")) << t.Screen();
     t.Keys("Enter");
     Answer(t, 13, 20);
@@ -123,7 +117,7 @@ TEST(TestRunInTmux, ClosedTerminalAndKillLoseNoAnswer) {
   }
   ExpectAnswered(20);
   Tmux t("./analyse", dir.Path());
-  OpenTestCommand(t);
+  StartTestCommand(t);
   ASSERT_TRUE(t.WaitFor("davon bereits beantwortet: 20 Fragen")) << t.Screen();
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("Frage/Aussage Nummer 21:")) << t.Screen();

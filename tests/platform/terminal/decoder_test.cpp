@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/input_decoder.h"
+#include "tests/support/test_names.h"
 
 namespace zor::platform {
 // Readable keys in failure messages.
@@ -169,7 +170,8 @@ const Case kCases[] = {
     {"Alt-X after the wait", "\x1bX", {E(45)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Decoder, KeyTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Decoder, KeyTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return zor::testing::TestName(info.param.what); });
 
 TEST(Decoder, EveryCp437CharacterTypedAsUtf8) {
   for (int code = 1; code < 256; ++code) {

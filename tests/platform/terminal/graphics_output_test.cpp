@@ -93,7 +93,10 @@ TEST_P(SixelImageSize, NearestNeighbourToTheCellAreaInDisplayMode) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, SixelImageSize, ::testing::Values(SixelCase{8, 14}, SixelCase{10, 20}, SixelCase{9, 17}));
+INSTANTIATE_TEST_SUITE_P(Cells, SixelImageSize, ::testing::Values(SixelCase{8, 14}, SixelCase{10, 20}, SixelCase{9, 17}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.cellWidth) + "x" + std::to_string(info.param.cellHeight);
+                         });
 
 // --- choosing the output ---------------------------------------------------
 
