@@ -19,6 +19,10 @@ class LineConsole {
   virtual void BeginInput() {}
   // The next key character; false once no key can come any more (input closed).
   virtual bool ReadKey(std::uint8_t& ch) = 0;
+  // Whether a key has arrived already, so that ReadKey gives it without
+  // waiting for the user (a paste, the second half of an extended key).
+  // Never waits itself.
+  virtual bool KeyWaiting() { return false; }
   // CP437 text at the cursor; control codes show as their glyphs.
   virtual void WriteText(std::string_view cp437) = 0;
   // CR LF.

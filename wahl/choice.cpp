@@ -75,7 +75,9 @@ int AskChoice(std::string_view choiceKeys, platform::LineConsole& console) {
       console.NoSound();
       return position;
     }
-    RejectKey(console);
+    // The keys of a paste are looked at together: a valid one among them
+    // counts at once, and the rejected ones get one low tone between them.
+    if (!console.KeyWaiting()) RejectKey(console);
   }
 }
 

@@ -21,6 +21,8 @@ struct TerminalLineConsole::Input {
   bool rawTried = false;
   bool scanPending = false;
   std::uint8_t scan = 0;
+  bool haveAhead = false;  // a key decoded by Waiting, not yet read
+  KeyStroke ahead;
   bool isTerminal = false;
   InputDecoder decoder;
 
@@ -57,6 +59,23 @@ struct TerminalLineConsole::Input {
     }
   }
 
+  // The next decoded key, if one is complete; once the input has ended
+  // nothing more can complete a sequence.
+  bool DecodedKey(KeyStroke& key) {
+    if (haveAhead) {
+      haveAhead = false;
+      key = ahead;
+      return true;
+    }
+    InputEvent event;
+    while (decoder.Next(event, ended ? MonotonicMs() + 60000 : MonotonicMs()))
+      if (event.type == InputEvent::Type::kKey) {
+        key = event.key;
+        return true;
+      }
+    return false;
+  }
+
   bool Next(std::uint8_t& ch) {
     if (scanPending) {
       scanPending = false;
@@ -65,11 +84,8 @@ struct TerminalLineConsole::Input {
     }
     EnterRawMode();
     for (;;) {
-      InputEvent event;
-      // Once the input has ended nothing more can complete a sequence.
-      if (decoder.Next(event, ended ? MonotonicMs() + 60000 : MonotonicMs())) {
-        if (event.type != InputEvent::Type::kKey) continue;
-        const KeyStroke key = event.key;
+      KeyStroke key;
+      if (DecodedKey(key)) {
         if (key.ch == 0) {
           scanPending = true;
           scan = key.scan;
@@ -80,6 +96,22 @@ struct TerminalLineConsole::Input {
       if (ended) return false;
       if (!ReadByte()) ended = true;
     }
+  }
+
+  bool Waiting() {
+    if (scanPending || haveAhead) return true;
+    EnterRawMode();
+    while (!ended) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+      char bytes[256];
+      const ssize_t n = read(fd, bytes, sizeof bytes);
+      if (n <= 0) break;  // an end is found by the next read that waits
+      decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), MonotonicMs());
+    }
+    if (DecodedKey(ahead)) haveAhead = true;
+    // The start of a sequence whose rest is on its way counts as waiting.
+    return haveAhead || decoder.MsUntilResolved(MonotonicMs()) > 0;
   }
 };
 
@@ -98,6 +130,8 @@ TerminalLineConsole::~TerminalLineConsole() {
 void TerminalLineConsole::BeginInput() { input_->EnterRawMode(); }
 
 bool TerminalLineConsole::ReadKey(std::uint8_t& ch) { return input_->Next(ch); }
+
+bool TerminalLineConsole::KeyWaiting() { return input_->Waiting(); }
 
 void TerminalLineConsole::WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {

@@ -21,6 +21,7 @@ class TerminalLineConsole final : public LineConsole {
 
   void BeginInput() override;
   bool ReadKey(std::uint8_t& ch) override;
+  bool KeyWaiting() override;
   void WriteText(std::string_view cp437) override;
   void EndLine() override;
   void Sound(unsigned hz) override;

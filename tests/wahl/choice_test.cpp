@@ -14,18 +14,23 @@ using zor::wahl::AskChoice;
 using zor::wahl::WahlMain;
 
 // Keys from a script, everything else written down in order: "text:…" (UTF-8),
-// "CRLF", "sound 1000", "delay 100", "nosound".
+// "CRLF", "sound 1000", "delay 100", "nosound". Each key is typed on its own
+// (the scan code of an extended key comes with its 0), or all of them come
+// at once as a paste.
 class ScriptedConsole : public zor::platform::LineConsole {
  public:
-  explicit ScriptedConsole(std::string_view cp437Keys) : keys_(cp437Keys.begin(), cp437Keys.end()) {}
+  explicit ScriptedConsole(std::string_view cp437Keys, bool pasted = false)
+      : keys_(cp437Keys.begin(), cp437Keys.end()), pasted_(pasted) {}
 
   bool ReadKey(std::uint8_t& ch) override {
     ++reads_;
     if (keys_.empty()) return false;
     ch = static_cast<std::uint8_t>(keys_.front());
     keys_.pop_front();
+    scanFollows_ = ch == 0;
     return true;
   }
+  bool KeyWaiting() override { return !keys_.empty() && (pasted_ || scanFollows_); }
   void WriteText(std::string_view cp437) override { log_.push_back("text:" + zor::platform::Cp437ToUtf8(cp437)); }
   void EndLine() override { log_.push_back("CRLF"); }
   void Sound(unsigned hz) override { log_.push_back("sound " + std::to_string(hz)); }
@@ -41,6 +46,8 @@ class ScriptedConsole : public zor::platform::LineConsole {
 
  private:
   std::deque<char> keys_;
+  bool pasted_ = false;
+  bool scanFollows_ = false;
   std::vector<std::string> log_;
   int reads_ = 0;
   bool toneHeard_ = true;
@@ -96,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UmlautOnlyAsItself", "1ä", "Ää"_cp, 2,
              Concat({{"text:Ihre Wahl (1/ä)? "}, kLow, {"text:ä", "CRLF"}, kHigh})},
         Case{"SingleKeyNoSlash", "x", "X", 1, Concat({{"text:Ihre Wahl (X)? ", "text:X", "CRLF"}, kHigh})},
-        // ↑ is 0 then scan code 72 ('H'): two low beeps, then j.
-        Case{"CursorKeyTwoLowBeeps", "jn", std::string_view("\0\x48j", 3), 1,
-             Concat({{"text:Ihre Wahl (J/N)? "}, kLow, kLow, {"text:J", "CRLF"}, kHigh})},
-        // …unless the scan-code character is one of the keys.
+        // ↑ is 0 then scan code 72 ('H'), which come together: one low beep, then j.
+        Case{"CursorKeyOneLowBeep", "jn", std::string_view("\0\x48j", 3), 1,
+             Concat({{"text:Ihre Wahl (J/N)? "}, kLow, {"text:J", "CRLF"}, kHigh})},
+        // …and none when the scan-code character is one of the keys.
         Case{"ScanCodeCharacterCanMatch", "h", std::string_view("\0\x48", 2), 1,
-             Concat({{"text:Ihre Wahl (H)? "}, kLow, {"text:H", "CRLF"}, kHigh})},
+             Concat({{"text:Ihre Wahl (H)? ", "text:H", "CRLF"}, kHigh})},
         Case{"DigitsAndPunctuationAsThemselves", "1?-", "-", 3,
              Concat({{"text:Ihre Wahl (1/?/-)? ", "text:-", "CRLF"}, kHigh})},
         Case{"MoreKeysStayUnread", "ab", "xbab", 2,
@@ -114,6 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EscapeKeyShownAsGlyph", "\x1bq", "\x1b", 1,
              Concat({{"text:Ihre Wahl (←/Q)? ", "text:←", "CRLF"}, kHigh})}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(Wahl, APasteOfWrongKeysAndAValidOneCountsAtOnce) {
+  ScriptedConsole console(std::string(40, 'x') + "n" + "j", /*pasted=*/true);
+  EXPECT_EQ(RunWahl("jn", console), 2);
+  EXPECT_EQ(console.Log(), Concat({{"text:Ihre Wahl (J/N)? ", "text:N", "CRLF"}, kHigh}));
+  EXPECT_EQ(console.KeysLeft(), 1u);
+}
+
+TEST(Wahl, APasteOfWrongKeysOnlyGetsOneLowTone) {
+  ScriptedConsole console(std::string(40, 'x'), /*pasted=*/true);
+  EXPECT_EQ(RunWahl("jn", console), 0);
+  EXPECT_EQ(console.Log(), Concat({{"text:Ihre Wahl (J/N)? "}, kLow, {"CRLF"}}));
+}
 
 TEST(Wahl, NoParameterEndsAtOnceWithoutOutput) {
   ScriptedConsole console("a");

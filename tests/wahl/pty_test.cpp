@@ -89,6 +89,22 @@ TEST(WahlOnPty, ARejectedKeyRingsTheBellWhereNoToneIsHeard) {
   EXPECT_GT(o.out.find("J\r\n"), bell);
 }
 
+// A paste is one burst: the valid key in it counts at once, the wrong keys
+// before it ring nothing; a burst of wrong keys alone rings once.
+TEST(WahlOnPty, APasteOfWrongKeysAndThenAValidOneCountsAtOnce) {
+  const std::vector<std::pair<std::string, std::string>> ssh = {{"SSH_CONNECTION", "192.0.2.1 50000 192.0.2.2 22"}};
+  const Outcome pasted = RunOnPty("jn", ssh, {std::string(40, 'x') + "\x1b[Aqn"});
+  EXPECT_EQ(pasted.exitCode, 2);
+  EXPECT_EQ(pasted.out.find('\a'), std::string::npos) << pasted.out;
+  EXPECT_NE(pasted.out.find("N\r\n"), std::string::npos) << pasted.out;
+
+  const Outcome wrongThenValid = RunOnPty("jn", ssh, {std::string(40, 'x'), "j"});
+  EXPECT_EQ(wrongThenValid.exitCode, 1);
+  const auto bell = wrongThenValid.out.find('\a');
+  ASSERT_NE(bell, std::string::npos) << wrongThenValid.out;
+  EXPECT_EQ(wrongThenValid.out.find('\a', bell + 1), std::string::npos) << "one bell for the whole burst";
+}
+
 // A terminal in a Latin-1 locale: the argument, the keys and the prompt are
 // bytes of that set.
 TEST(WahlOnPty, SingleByteLocaleReadsArgumentAndKeysInItsSet) {
