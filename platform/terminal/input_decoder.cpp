@@ -223,7 +223,8 @@ bool InputDecoder::Next(InputEvent& e, std::uint64_t nowMs) {
 
 int InputDecoder::MsUntilResolved(std::uint64_t nowMs) const {
   if (!ready_.empty()) return 0;
-  if (pending_.empty()) return -1;
+  // An overlong string being skipped ends at the same deadline.
+  if (pending_.empty() && !skipping_) return -1;
   const std::uint64_t due = lastFeedMs_ + kEscTimeoutMs;
   return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
 }
@@ -236,7 +237,7 @@ void InputDecoder::Reset() {
 }
 
 void InputDecoder::ResolveIfTimedOut(std::uint64_t nowMs) {
-  if (!pending_.empty() && nowMs >= lastFeedMs_ + kEscTimeoutMs) Decode(true);
+  if ((!pending_.empty() || skipping_) && nowMs >= lastFeedMs_ + kEscTimeoutMs) Decode(true);
 }
 
 void InputDecoder::Decode(bool timedOut) {

@@ -172,9 +172,17 @@ void TerminalBackend::Present() {
 }
 
 void TerminalBackend::TerminalLost() {
-  // Nobody is there to answer; end as a hang-up would.
+  // Nobody is there to answer; end as a hang-up would, also where SIGHUP is
+  // blocked or ignored, or does nothing to the first process of a PID
+  // namespace. What the program stores, it has stored with the last answer.
   Restore({});
-  std::exit(1);
+  signal(SIGHUP, SIG_DFL);
+  sigset_t hup;
+  sigemptyset(&hup);
+  sigaddset(&hup, SIGHUP);
+  sigprocmask(SIG_UNBLOCK, &hup, nullptr);
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);
 }
 
 void TerminalBackend::Pump(int timeoutMs) {
@@ -187,8 +195,9 @@ void TerminalBackend::Pump(int timeoutMs) {
   } while (rc < 0 && errno == EINTR && timeoutMs == 0);
   if (rc > 0) {
     if (count == 2 && (fds[1].revents & POLLIN)) HandleSignals();
+    // What arrived before a hang-up is read first; then the end.
     if (fds[0].revents & POLLIN) ReadInput();
-    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) TerminalLost();
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) TerminalLost();
   }
   TakeHeldReplies(false);
   TakeEvents();  // also resolves a lone Esc whose wait is over
@@ -291,12 +300,16 @@ void TerminalBackend::LeaveGraphicsMode() {
 
 void TerminalBackend::ReadInput() {
   char buf[512];
-  for (;;) {
+  for (bool first = true;; first = false) {
     const ssize_t n = read(in_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) break;
     if (n < 0) TerminalLost();
-    if (n == 0) break;  // raw mode with VMIN 0: nothing more waiting
+    // Raw mode knows no end-of-file character: nothing to read where poll
+    // said there is something is the end of the terminal. Later in the
+    // loop it only means that everything waiting has been read.
+    if (n == 0 && first) TerminalLost();
+    if (n == 0) break;
     stillPolls_ = 0;
     const std::uint64_t now = MonotonicMs();
     const std::string_view bytes(buf, static_cast<std::size_t>(n));

@@ -27,8 +27,18 @@ bool atexitDone = false;
 void (*exitHook)() = nullptr;
 int pipeFds[2] = {-1, -1};
 
-constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process (the real-time ones
+// come on top); SIGKILL cannot be caught, SIGXFSZ is ignored instead (a
+// write past the file-size limit then fails with EFBIG and is reported).
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+
+template <typename Action>
+void ForEachEndingSignal(Action action) {
+  for (int sig : kEndingSignals) action(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
+}
 
 void Copy(Bytes& to, std::string_view from) {
   to.size = 0;
@@ -60,8 +70,11 @@ void Notify(char what) {
 void OnEndingSignal(int sig) {
   RestoreTerminalNow();
   tone::ToneStopFromSignal();
-  // SA_RESETHAND put the default action back; let it happen.
+  // SA_RESETHAND put the default action back; let it happen. Where it does
+  // not end the process (the first process of a PID namespace ignores it),
+  // end as the signal would have.
   raise(sig);
+  _exit(128 + sig);
 }
 
 // A process group whose parent is outside the session (a program started as
@@ -93,9 +106,12 @@ void OnStop(int) {
   errno = savedErrno;
 }
 
+// After our own stop and after SIGSTOP alike (which no handler sees, and
+// after which the shell has put the terminal back into its own modes): raw
+// mode and the screen setup again; the program redraws on the notice.
 void OnContinue(int) {
   const int savedErrno = errno;
-  if (!armed && ReapplyRawMode()) {
+  if (ReapplyRawMode()) {
     WriteAll(OutputFd(), setupBytes.data.data(), static_cast<std::size_t>(setupBytes.size));
     armed = 1;
   }
@@ -153,7 +169,8 @@ void InstallTerminalSignals() {
     atexitDone = true;
   }
   UseAlternateStack();
-  for (int sig : kEndingSignals) Handle(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  ForEachEndingSignal([](int sig) { Handle(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK); });
+  signal(SIGXFSZ, SIG_IGN);
   Handle(SIGTSTP, OnStop, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGWINCH, OnResize, SA_RESTART);
@@ -163,7 +180,7 @@ void InstallTerminalSignals() {
 
 void RemoveTerminalSignals() {
   installed = 0;
-  for (int sig : kEndingSignals) Handle(sig, SIG_DFL, 0);
+  ForEachEndingSignal([](int sig) { Handle(sig, SIG_DFL, 0); });
   Handle(SIGTSTP, SIG_DFL, 0);
   Handle(SIGCONT, SIG_DFL, 0);
   Handle(SIGWINCH, SIG_DFL, 0);

@@ -118,6 +118,17 @@ TEST_F(EvaluationInTmux, ViewerThenPrintedIntoThePrinterFile) {
   EXPECT_EQ(ReadFile(run.Path() / "DRUCK.PRN"), StandardPrintout(file));
 }
 
+// Under a file-size limit the report cannot be written: the program says so
+// instead of being killed by SIGXFSZ with the terminal left raw.
+TEST_F(EvaluationInTmux, AFileSizeLimitGivesTheWriteMessageNotADeath) {
+  WriteRun("");
+  TmuxSession t("sh -c 'ulimit -f 0; exec ./analyse'", run.Path());
+  ChooseTheRun(t);
+  ASSERT_TRUE(t.WaitFor("Fehler beim Schreiben der Datei ERGEBNIS.TXT")) << t.Screen();
+  t.Keys("Enter");
+  Exit(t);
+}
+
 TEST_F(EvaluationInTmux, NeinToPrintingStillGivesTheClosingNotice) {
   WriteRun("");
   TmuxSession t("./analyse", run.Path());

@@ -230,6 +230,22 @@ TEST(Decoder, LongStringInPiecesIsSwallowedWhole) {
   }
 }
 
+// A string that never ends, longer than the bound or not, is over when the
+// bytes stop for the Esc wait: the keys typed after it count.
+TEST(Decoder, UnterminatedStringEndsAtTheEscWaitAndLaterKeysCount) {
+  for (const std::size_t length : {10u, 5000u}) {
+    InputDecoder d;
+    d.Feed("\x1b]11;" + std::string(length, 'Q'), 100);
+    EXPECT_EQ(Decode(d, 101), Keys{});
+    EXPECT_GT(d.MsUntilResolved(101), 0) << "a wait pends for the string of " << length;
+    const std::uint64_t later = 100 + InputDecoder::kEscTimeoutMs + 10;
+    d.Feed("a", later);
+    d.Feed("b", later + 1);
+    EXPECT_EQ(Decode(d, later + 1), (Keys{K('a'), K('b')})) << length;
+    EXPECT_EQ(d.MsUntilResolved(later + 1), -1);
+  }
+}
+
 TEST(Decoder, UtfCharacterSplitAcrossReads) {
   InputDecoder d;
   d.Feed("\xc3", 0);

@@ -11,8 +11,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -27,6 +33,10 @@ class ProbeOnPty : public ::testing::Test {
   virtual int Rows() const { return 25; }
   // What the probe shows once it is up.
   virtual const char* ReadyText() const { return "Probe bereit"; }
+  // Signals blocked when the probe starts (inherited across exec).
+  virtual std::vector<int> BlockedSignals() const { return {}; }
+  // A command the probe is started under, e.g. {"unshare", "--pid", "--fork"}.
+  virtual std::vector<std::string> StartedUnder() const { return {}; }
   void SetUp() override {
     int pidPipe[2];
     ASSERT_EQ(pipe(pidPipe), 0);
@@ -67,7 +77,16 @@ class ProbeOnPty : public ::testing::Test {
       const pid_t self = getpid();
       [[maybe_unused]] const ssize_t w = write(pidPipe[1], &self, sizeof self);
       close(pidPipe[1]);
-      execl(ZOR_TERMINAL_PROBE, ZOR_TERMINAL_PROBE, static_cast<char*>(nullptr));
+      sigset_t blocked;
+      sigemptyset(&blocked);
+      for (int sig : BlockedSignals()) sigaddset(&blocked, sig);
+      sigprocmask(SIG_BLOCK, &blocked, nullptr);
+      std::vector<std::string> command = StartedUnder();
+      command.emplace_back(ZOR_TERMINAL_PROBE);
+      std::vector<char*> argv;
+      for (std::string& word : command) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     close(pidPipe[1]);
@@ -279,6 +298,128 @@ TEST_F(ProbeAsAJob, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_EQ(tcgetattr(slave_, &now), 0);
   EXPECT_EQ(now.c_lflag & (ECHO | ICANON), 0u) << "raw mode not taken again";
   QuitAnsweringTheDrain();
+}
+
+// Stopped by SIGSTOP, which no handler sees, while the shell puts the
+// terminal back into its own cooked mode; continued, the program takes raw
+// mode and its screen again, and a key acts at once.
+TEST_F(ProbeOnPty, ContinuedAfterSigstopTakesRawModeAgainAndAKeyActs) {
+  ASSERT_EQ(kill(probe_, SIGSTOP), 0);
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &before_), 0);
+  const std::size_t stopped = output_.size();
+  ASSERT_EQ(kill(probe_, SIGCONT), 0);
+  ASSERT_TRUE(ReadUntil("\x1b[?1049h", stopped)) << "screen not set up again";
+  termios now{};
+  ASSERT_EQ(tcgetattr(slave_, &now), 0);
+  EXPECT_EQ(now.c_lflag & (ECHO | ICANON), 0u) << "still in cooked mode";
+  const std::size_t continued = output_.size();
+  Send("k");
+  EXPECT_TRUE(ReadUntil("Taste 107", continued)) << "the key waits for Enter";
+  QuitAnsweringTheDrain();
+}
+
+// A signal whose default ends the process, though no program would list it.
+TEST_F(ProbeOnPty, Sigusr1RestoresTheTerminalAsItEnds) {
+  const std::size_t start = output_.size();
+  ASSERT_EQ(kill(probe_, SIGUSR1), 0);
+  EXPECT_EQ(Wait(), 128 + SIGUSR1);
+  EXPECT_NE(output_.find("\x1b[?1049l", start), std::string::npos) << "alternate screen left on";
+  EXPECT_NE(output_.find("\x1b[?1000l", start), std::string::npos) << "mouse reporting left on";
+  EXPECT_TRUE(SameSettings()) << "raw mode left on";
+}
+
+// An endless control string pasted, then a key typed: the key counts.
+TEST_F(ProbeOnPty, AKeyAfterAnUnterminatedLongControlStringCounts) {
+  Send("\x1b]11;" + std::string(5000, 'Q'));
+  ReadFor(200);
+  const std::size_t start = output_.size();
+  Send("k");
+  EXPECT_TRUE(ReadUntil("Taste 107", start));
+  QuitAnsweringTheDrain();
+}
+
+// Whether a process is gone (or only a zombie left for its parent).
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// The process whose parent is the given one, as /proc tells.
+pid_t ChildOf(pid_t parent) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent) return static_cast<pid_t>(std::stoi(entry.path().filename().string()));
+  }
+  return -1;
+}
+
+// The 10 s only keep a program that spins from hanging the test run.
+bool GoneWithin10s(pid_t pid) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Gone(pid) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return Gone(pid);
+}
+
+// The terminal closes (the window, the SSH connection) where SIGHUP cannot
+// end the program: it ends by itself on the hang-up.
+class ProbeWithHangUpBlocked : public ProbeOnPty {
+ protected:
+  std::vector<int> BlockedSignals() const override { return {SIGHUP}; }
+};
+
+TEST_F(ProbeWithHangUpBlocked, EndsWhenTheTerminalCloses) {
+  close(master_);
+  master_ = -1;
+  EXPECT_TRUE(GoneWithin10s(probe_)) << "still running after the hang-up";
+}
+
+// The first process of a PID namespace (a container's), for which a
+// signal's default action does nothing.
+class ProbeAsFirstProcessOfANamespace : public ProbeOnPty {
+ protected:
+  void SetUp() override {
+    if (std::system("unshare --pid --fork true > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "no PID namespaces here (unshare missing or not allowed)";
+    ProbeOnPty::SetUp();
+    probe_ = ChildOf(child_);
+  }
+  // A probe that failed must not spin on after the test.
+  void TearDown() override {
+    if (probe_ > 0 && probe_ != child_ && !Gone(probe_)) kill(probe_, SIGKILL);
+    ProbeOnPty::TearDown();
+  }
+  std::vector<std::string> StartedUnder() const override { return {"unshare", "--pid", "--fork"}; }
+};
+
+TEST_F(ProbeAsFirstProcessOfANamespace, EndsWhenTheTerminalCloses) {
+  const pid_t probe = probe_;
+  ASSERT_NE(probe, child_);
+  ASSERT_GT(probe, 0) << "the probe below unshare";
+  close(master_);
+  master_ = -1;
+  EXPECT_TRUE(GoneWithin10s(probe)) << "still running after the hang-up";
+}
+
+TEST_F(ProbeAsFirstProcessOfANamespace, EndsOnSigtermWithTheTerminalRestored) {
+  const pid_t probe = probe_;
+  ASSERT_NE(probe, child_);
+  ASSERT_GT(probe, 0) << "the probe below unshare";
+  const std::size_t start = output_.size();
+  ASSERT_EQ(kill(probe, SIGTERM), 0);
+  EXPECT_TRUE(GoneWithin10s(probe)) << "SIGTERM did nothing";
+  ReadFor(100);
+  EXPECT_NE(output_.find("\x1b[?1049l", start), std::string::npos) << "alternate screen left on";
 }
 
 // A window one row short asks the terminal once to grow to 80×25 (the
