@@ -331,7 +331,11 @@ TEST_F(ProbeOnPty, Sigusr1RestoresTheTerminalAsItEnds) {
 // An endless control string pasted, then a key typed: the key counts.
 TEST_F(ProbeOnPty, AKeyAfterAnUnterminatedLongControlStringCounts) {
   Send("\x1b]11;" + std::string(5000, 'Q'));
-  ReadFor(200);
+  // The pause of a person who types after the paste, well beyond the Esc wait.
+  for (int i = 0; i < 50; ++i) {
+    ReadFor(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const std::size_t start = output_.size();
   Send("k");
   EXPECT_TRUE(ReadUntil("Taste 107", start));
