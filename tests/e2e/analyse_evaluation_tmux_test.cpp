@@ -126,7 +126,7 @@ TEST_F(EvaluationInTmux, AFileSizeLimitGivesTheWriteMessageNotADeath) {
   ChooseTheRun(t);
   ASSERT_TRUE(t.WaitFor("Fehler beim Schreiben der Datei ERGEBNIS.TXT")) << t.Screen();
   t.Keys("Enter");
-  Exit(t);
+  zor::testing::ExitThroughTheMenu(t);
 }
 
 TEST_F(EvaluationInTmux, NeinToPrintingStillGivesTheClosingNotice) {
