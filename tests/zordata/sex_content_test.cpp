@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/content_source.h"
+#include "tests/support/content_verdicts.h"
 
 namespace zor::testing {
 namespace {
@@ -181,6 +182,49 @@ TEST(SexContent, OverallTextsEndTheirParagraphWhereItemsFollow) {
     EXPECT_EQ(block.end, ending.count(block.number) == 1) << "block " << block.number;
     EXPECT_EQ(block.paragraphs.size(), 1u) << "block " << block.number;
   }
+}
+
+// The bars' pole words are directions of a scale, never what a text says the
+// person is: no verdict pattern of a sub-area's poles in that sub-area's texts,
+// nor any of them in the summary.
+TEST(SexContent, NoTextMakesAPoleWordAVerdict) {
+  const std::vector<SubAreaPoles> table = {
+      {"Selbstzufriedenheit", 10, 19, {"unzufrieden", "zufrieden"}},
+      {"aggressive Sexualität", 100, 132, {"nicht aggressiv", "aggressiv"}},
+      {"sexuelle Befriedigung", 200, 270, {"unbefriedigt", "befriedigt"}},
+      {"sexueller Ekel", 300, 331, {"schwach", "stark"}},
+      {"religiöse Hemmnisse", 400, 462, {"ungehemmt", "gehemmt"}},
+      {"sexuelle Großzügigkeit", 500, 542, {"streng", "großzügig"}},
+      {"Romantik", 600, 647, {"unromantisch", "romantisch"}},
+      {"Treue", 700, 729, {"untreu", "treu"}},
+      {"sexuelle Libido", 800, 809, {"schwach", "stark"}},
+      {"unpersönliche Sexualität", 900, 908, {"persönlich", "unpersönlich"}},
+      {"sexuelle Scheu", 1000, 1050, {"scheu", "aufgeschlossen"}},
+      {"sexuelle Erregung", 1100, 1145, {"schwer erregbar", "leicht erregbar"}},
+      {"Pornographie", 1200, 1217, {"schwach", "stark"}},
+      {"Männlichkeit/Weiblichkeit", 1300, 1319, {"weiblich", "männlich"}},
+  };
+  ExpectNoVerdict(Sex(), table);
+  std::vector<std::string> all;
+  for (const SubAreaPoles& area : table) all.insert(all.end(), area.poles.begin(), area.poles.end());
+  ExpectNoVerdict(Sex(), {{"summary", 2000, 2000, all}});
+}
+
+// The patterns themselves, on sentences a text might say.
+TEST(SexContent, TheVerdictPatternsFindThePoleAsWhatThePersonIs) {
+  const std::vector<std::string> poles = {"leicht erregbar", "treu", "scheu"};
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"Sie sind sexuell sehr leicht erregbar.", true},
+      {"Leicht erregbar sind Sie nach Ihrer Einschätzung nur zum Teil.", true},
+      {"In sexuellen Dingen wirken Sie scheu.", true},
+      {"Sie gelten als treuer Mensch.", true},
+      {"Treu zu sein, ist Ihnen wichtig.", true},
+      {"Sie halten sich für eher leicht erregbar.", false},
+      {"Sie würden auch dann treu bleiben, wenn es nie herauskäme.", false},
+      {"Sie beschreiben sich als scheuen Menschen in sexuellen Dingen.", false},
+      {"Sie sind mit Ihrer Sexualität zufrieden.", false},
+  };
+  for (const auto& [sentence, verdict] : cases) EXPECT_EQ(VerdictIn(sentence, poles) != "", verdict) << sentence;
 }
 
 }  // namespace
