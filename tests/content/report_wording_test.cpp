@@ -30,11 +30,13 @@ const std::vector<std::string> kPopulationPhrases = {
     "selten unter Frauen",    "als viele andere",       "als andere Menschen",  "im Durchschnitt zu erwarten",
 };
 
-// The summary block of each test: it says that the "Bevölkerungsdurchschnitt"
-// of the section headers is the built-in reference value.
+// The summary block of each test: it says that the average the section
+// headers name ("Bevölkerungsdurchschnitt"; in Sexualität the male and the
+// female "Durchschnitt") is the built-in reference value.
 const std::map<std::string, int> kSummaryBlock = {
     {"EXTINT", 990}, {"POLITIK", 1000}, {"AUSGEGL", 1000}, {"FEINGEF", 1000}, {"SEX", 2000},
 };
+std::string HeaderAverage(const std::string& code) { return code == "SEX" ? "Durchschnitt" : "Bevölkerungsdurchschnitt"; }
 
 class ComparedWithTheReferenceValue : public ::testing::TestWithParam<std::string> {};
 
@@ -49,11 +51,11 @@ TEST_P(ComparedWithTheReferenceValue, NoTextClaimsAMeasuredPopulation) {
 TEST_P(ComparedWithTheReferenceValue, TheSummaryNamesTheHeadersAverageAsTheReferenceValue) {
   const TestContent& c = Content(GetParam());
   const std::string summary = c.Texts()[kSummaryBlock.at(c.code)];
-  EXPECT_TRUE(HasWordStartingWith(summary, "Bevölkerungsdurchschnitt")) << c.code << ": " << summary;
+  EXPECT_TRUE(HasWordStartingWith(summary, HeaderAverage(c.code))) << c.code << ": " << summary;
   EXPECT_TRUE(HasWordStartingWith(summary, "Bezugswert")) << c.code << ": " << summary;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tests, ComparedWithTheReferenceValue, ::testing::Values("EXTINT", "POLITIK"), Name);
+INSTANTIATE_TEST_SUITE_P(Tests, ComparedWithTheReferenceValue, ::testing::Values("EXTINT", "POLITIK", "FEINGEF", "SEX"), Name);
 
 // ---- hints to seek help --------------------------------------------------------
 
@@ -76,6 +78,11 @@ bool IsHint(const std::string& sentence) {
 const std::map<std::string, std::set<int>> kHintBlocks = {
     {"EXTINT", {}},
     {"POLITIK", {}},
+    // Feingefühl: losing control in anger (A 150).
+    {"FEINGEF", {150}},
+    // Sexualität: strong self-doubt (Z 14, 19), strong dissatisfaction (B 204),
+    // guilt about sexual thoughts (H 450), and the summary.
+    {"SEX", {14, 19, 204, 450, 2000}},
 };
 
 class HintsOnlyAtStrongDistress : public ::testing::TestWithParam<std::string> {};
