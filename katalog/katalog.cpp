@@ -136,7 +136,7 @@ void ReadCatalog() {
   if (f == nullptr) {
     const auto message = "Datei KATALOG.DAT nicht gefunden."_cp;
     ShowCatalogError(message);
-    platform::ExitProgram(0, std::string("*** FEHLER ***\r\n\r\n") + std::string(message) + "\r\n");
+    platform::ExitProgram(1, std::string("*** FEHLER ***\r\n\r\n") + std::string(message) + "\r\n");
   }
   ui::ProgressOpen("Katalog wird eingelesen..."_cp);
   bool atEnd = false;

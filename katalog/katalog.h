@@ -13,7 +13,8 @@ namespace zor::katalog {
 inline constexpr int kMaxCatalogLines = 1000;
 inline constexpr std::size_t kMaxLineLength = 78;
 
-// The program function (no arguments are read; exit code 0 on every path).
+// The program function (no arguments are read): exit code 0, or 1 when
+// KATALOG.DAT cannot be read.
 int KatalogMain(int argc, char** argv);
 
 // Lines 1..1000 of the file (index 0 unused); entries beyond the file are empty.

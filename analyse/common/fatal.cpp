@@ -30,7 +30,7 @@ void FatalFileError(std::string_view message) {
   platform::SetTextAttr(0x0F);
   platform::ClearScreen();
   platform::WriteText(text);
-  platform::ExitProgram(0, text);
+  platform::ExitProgram(1, text);
 }
 
 }  // namespace zor::common

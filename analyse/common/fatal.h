@@ -1,5 +1,6 @@
 // The program stop after a file error: clears the screen, prints the message
-// and ends analyse with exit code 0 at once. Nothing is saved or closed first.
+// and ends analyse with exit code 1 at once, so that a calling script sees the
+// failure. Nothing is saved or closed first.
 #pragma once
 
 #include <string>

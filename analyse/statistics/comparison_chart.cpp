@@ -24,7 +24,7 @@ void InitGraphics() {
   platform::SetTextAttr(0x07);
   platform::ResetTextWindow();
   platform::ClearScreen();
-  platform::ExitProgram(0,
+  platform::ExitProgram(1,
                         "Fataler Fehler: Grafikmodus kann nicht aktiviert werden.\r\n"
                         "Vermutlich defekte oder nicht kompatible Grafikkarte im System.\r\n"
                         "Programm wird abgebrochen.\r\n");

@@ -15,7 +15,7 @@ void DrawComparisonChart(int testNo, char letter, std::string_view subAreaName, 
                          const RunList& runs);
 
 // Switches to graphics mode; where that cannot be done the program ends
-// with the graphics failure message.
+// with the graphics failure message and exit code 1.
 void InitGraphics();
 
 }  // namespace zor::statistics

@@ -35,7 +35,7 @@ TEST(FatalFileError, TextAndLineEnds) {
   EXPECT_EQ(FatalFileErrorText("RESULTS.DAT kann nicht geschrieben werden."), platform::Utf8ToCp437(expected));
 }
 
-TEST(FatalFileError, StopsFromInsideAScreenWithExitCodeZero) {
+TEST(FatalFileError, StopsFromInsideAScreenWithExitCodeOne) {
   HeadlessBackend session;
   session.ExpectText("Frage 17 von 120");
   bool returned = false;
@@ -46,7 +46,7 @@ TEST(FatalFileError, StopsFromInsideAScreenWithExitCodeZero) {
     returned = true;
     return 99;
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   EXPECT_FALSE(returned);
   EXPECT_TRUE(session.Restored());
   // cleared to white on black and written from the top-left corner

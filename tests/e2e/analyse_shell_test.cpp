@@ -525,7 +525,7 @@ TEST_F(AnalyseSession, FatalFileErrorOnTheQuestionScreenEndsAtOnce) {
       .ExpectText("Es folgen")
       .Enter();
   QuestionReady(session, 1).Type("1");
-  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_EQ(RunAnalyse(session, {}), 1);
   EXPECT_TRUE(session.ScriptDone());
   EXPECT_TRUE(session.Restored());
   const std::string words = session.LastWords();

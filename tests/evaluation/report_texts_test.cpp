@@ -191,7 +191,7 @@ TEST(OpenReportTexts, AMissingFileStopsTheProgram) {
       OpenReportTexts("T");
       return 99;
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
   }
 }
 

@@ -448,7 +448,7 @@ TEST(ReportFiles, MissingQuestionFileStopsTheProgram) {
     WriteReport(4, Answered(2), true, "Muster Erika");
     return 99;
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   EXPECT_NE(session.ScreenText().find("Kann Datei FEINGEF.F nicht lesen."), std::string::npos);
 }
 

@@ -188,7 +188,7 @@ TEST(CloseResultFile, AFatalStopInTheReportLeavesNoTrace) {
     OpenReportTexts("EXTINT");
     return 99;
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   EXPECT_EQ(TempDir::ReadFile("ERGEBNIS.TXT"), "alte Auswertung");
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"ERGEBNIS.TXT"});
 }
@@ -227,7 +227,7 @@ TEST(ShowResultFile, AnUnreadableFileStopsTheProgram) {
               ShowResultFile();
               return 99;
             }),
-            0);
+            1);
 }
 
 TEST(PrintResultFile, MarginWideAndBoldSequences) {

@@ -293,10 +293,10 @@ TEST(Katalog, EmptyFileAndBytesThatAreNotTextDoNoHarm) {
   EXPECT_EQ(*CatalogLines()[2], "nach Strg-Z kommt nichts mehr");
 }
 
-TEST(Katalog, MissingFileShowsTheErrorScreenAndEndsWithZero) {
+TEST(Katalog, MissingFileShowsTheErrorScreenAndEndsWithOne) {
   TempDir dir;
   HeadlessBackend s;
-  EXPECT_EQ(RunKatalog(s), 0);
+  EXPECT_EQ(RunKatalog(s), 1);
   EXPECT_TRUE(s.Restored());
   EXPECT_NE(s.LastWords().find("*** FEHLER ***"), std::string::npos);
   EXPECT_NE(s.LastWords().find("Datei KATALOG.DAT nicht gefunden."), std::string::npos);
@@ -336,7 +336,7 @@ TEST(Katalog, WhatIsNoPlainFileIsNotFound) {
     TempDir dir;
     make();
     HeadlessBackend s;
-    EXPECT_EQ(RunKatalog(s), 0);
+    EXPECT_EQ(RunKatalog(s), 1);
     EXPECT_NE(s.LastWords().find("Datei KATALOG.DAT nicht gefunden."), std::string::npos);
   }
 }

@@ -82,7 +82,7 @@ TEST(KatalogInTmux, MissingCatalogLeavesTheErrorReadable) {
   const std::string screen = tmux.Screen();
   EXPECT_NE(screen.find("*** FEHLER ***"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Datei KATALOG.DAT nicht gefunden."), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Ende:0"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Ende:1"), std::string::npos) << screen;
 }
 
 }  // namespace

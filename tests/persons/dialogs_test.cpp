@@ -331,7 +331,7 @@ TEST_F(PersonLists, ChosenRecordThatCannotBeReadStops) {
   PersonRecord p;
   bool cancelled = false;
   const int code = RunDialog(s, [&] { SelectPerson(p, cancelled); });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   EXPECT_NE(s.LastWords().find("Fehler beim Lesen der Datei PROBAND.DAT"), std::string::npos);
 }
 

@@ -82,7 +82,7 @@ Outcome RunGuarded(F&& f) {
 }
 
 inline bool StoppedWith(const Outcome& o, std::string_view messageCp437) {
-  return o.stopped && o.exitCode == 0 && o.lastWords.find(messageCp437) != std::string::npos;
+  return o.stopped && o.exitCode == 1 && o.lastWords.find(messageCp437) != std::string::npos;
 }
 
 }  // namespace zor::persons::testing

@@ -154,7 +154,7 @@ TEST(ComparisonChart, WithoutGraphicsTheProgramEndsWithTheMessage) {
     code = c;
   }
   platform::InstallBackend(nullptr);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   EXPECT_EQ(refusing.lastWords,
             "Fataler Fehler: Grafikmodus kann nicht aktiviert werden.\r\n"
             "Vermutlich defekte oder nicht kompatible Grafikkarte im System.\r\n"
