@@ -432,6 +432,14 @@ bool CanReplaceFile(std::string_view cp437Name) {
   return ::faccessat(t.dir, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+int NewFileError() { return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno; }
+
+bool FileIsWritable(std::string_view cp437Name) {
+  WriteTarget t;
+  if (ResolveWriteTarget(cp437Name, t) != 0 || !t.exists) return false;
+  return (t.st.st_mode & 0222) != 0 && ::faccessat(t.dir, t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
   OutputFile out;
   if (const FileResult r = out.Open(cp437Name, OutputMode::kAppend); !r) return r;

@@ -73,6 +73,16 @@ FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes,
 // the temporary file.
 bool CanReplaceFile(std::string_view cp437Name);
 
+// Why the current directory takes no new file: 0 when it does, else the
+// errno value (EACCES or EPERM: no permission to write there, EROFS: a
+// read-only file system, ENOENT: the directory has been removed).
+int NewFileError();
+
+// Whether the name is a file that a write may change: it exists, is an
+// acceptable file (as above) and may be written by this user (a file without
+// any write permission counts as read-only, even for root).
+bool FileIsWritable(std::string_view cp437Name);
+
 // Appends bytes at the end of the file (O_APPEND; created if missing, for
 // its owner only), then fsyncs it. A failed append cuts the file back to its
 // old length where it can.

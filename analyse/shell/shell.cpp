@@ -9,6 +9,7 @@
 #include "analyse/common/settings.h"
 #include "analyse/evaluation/result_file.h"
 #include "analyse/evaluation/select_evaluation.h"
+#include "analyse/persons/data_folder.h"
 #include "analyse/printer/printer.h"
 #include "analyse/shell/about.h"
 #include "analyse/shell/menus.h"
@@ -91,7 +92,8 @@ bool DispatchCommand(std::int16_t commandCode) {
       break;
     case kStartTest:
       LogCallStart("Test|Durchführen"_cp);
-      testrun::StartTest();
+      // where no person or run could be stored, the form is not even opened
+      if (persons::CheckDataFolder()) testrun::StartTest();
       LogCallEnd("Test|Durchführen"_cp);
       break;
     case kEvaluate:
@@ -139,6 +141,7 @@ int AnalyseMain(int argc, char** argv) {
   printer::LoadPrinterSettings(printer::kPrinterSettingsFile);
   ui::PushHelpContext(common::help::kMainMenu);
   ShowAbout();
+  persons::CheckDataFolder();
 
   for (;;) {
     ui::WriteStatusLine(MainStatusLine());
