@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -45,7 +46,13 @@ Outcome RunWahl(std::vector<std::string> args, const std::string& input, bool ke
   close(out[1]);
   close(err[1]);
   if (!input.empty()) {
-    EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    // A wahl that ends without reading (no parameter) may be gone already:
+    // the write then fails instead of killing the test with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    const ssize_t w = write(in[1], input.data(), input.size());
+    if (!(w < 0 && errno == EPIPE)) {
+      EXPECT_EQ(w, static_cast<ssize_t>(input.size()));
+    }
   }
   if (!keepOpen) close(in[1]);
 
