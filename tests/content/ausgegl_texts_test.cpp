@@ -1,6 +1,7 @@
 // The report texts of "Ausgeglichenheit" against its report script: a text
 // for every block the script can write and for no other, none said twice or
-// with a pole word.
+// with a pole word, and the texts of strong distress with the number of a
+// service to call.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -54,22 +55,25 @@ TEST(AusgeglTexts, NoParagraphIsSaidTwiceAndNoneUsesAPoleWord) {
                                "unglücklich", "hypochondrisch", "hypochondrie", "gelassen", "zwanghaft"});
 }
 
-// The distress end of each sensitive section: its relative texts there carry
-// the hint, and no item text of the section does, so that a report says it
-// once per section.
-TEST(AusgeglTexts, TheHintToTalkComesOncePerSectionAtTheDistressEnd) {
-  const std::map<int, std::set<int>> distressEnd = {
-      {200, {0, 1}}, {300, {0, 1}}, {400, {3, 4}}, {500, {3, 4}}, {600, {0, 1}}, {700, {0, 1}},
-  };
-  const std::map<int, std::string> texts = Ausgegl().Texts();
-  for (const auto& [base, ends] : distressEnd) {
-    for (const auto& [number, text] : texts) {
-      if (number < base || number >= base + 100) continue;
-      const bool hints = text.find(" sprechen") != std::string::npos || text.find("Gespräch") != std::string::npos;
-      const bool relative = number < base + 5;
-      const bool wanted = relative && ends.count(number - base) > 0;
-      EXPECT_EQ(hints, wanted) << "block " << number;
+// Where a section speaks of strong distress, its text names once a free
+// service open day and night, with the numbers for the three countries; no
+// other text names it. For Glück the relative text far below the reference
+// value also covers a merely mixed mood, so the item of hardly any good mood
+// carries it instead.
+TEST(AusgeglTexts, TheStrongDistressTextsNameTheServiceOpenDayAndNight) {
+  const std::set<int> strongDistress = {200, 300, 404, 514, 600, 700};
+  for (const auto& [number, text] : Ausgegl().Texts()) {
+    std::size_t names = 0;
+    for (std::size_t at = text.find("Telefonseelsorge"); at != std::string::npos;
+         at = text.find("Telefonseelsorge", at + 1))
+      ++names;
+    if (!strongDistress.count(number)) {
+      EXPECT_EQ(names, 0u) << "block " << number;
+      continue;
     }
+    EXPECT_EQ(names, 1u) << "block " << number;
+    for (const char* phone : {"0800 111 0 111", "0800 111 0 222", "142", "143"})
+      EXPECT_NE(text.find(phone), std::string::npos) << "block " << number << " without " << phone;
   }
 }
 

@@ -55,7 +55,8 @@ TEST_P(ComparedWithTheReferenceValue, TheSummaryNamesTheHeadersAverageAsTheRefer
   EXPECT_TRUE(HasWordStartingWith(summary, "Bezugswert")) << c.code << ": " << summary;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tests, ComparedWithTheReferenceValue, ::testing::Values("EXTINT", "POLITIK", "FEINGEF", "SEX"), Name);
+INSTANTIATE_TEST_SUITE_P(Tests, ComparedWithTheReferenceValue,
+                         ::testing::Values("EXTINT", "POLITIK", "AUSGEGL", "FEINGEF", "SEX"), Name);
 
 // ---- hints to seek help --------------------------------------------------------
 
@@ -78,6 +79,17 @@ bool IsHint(const std::string& sentence) {
 const std::map<std::string, std::set<int>> kHintBlocks = {
     {"EXTINT", {}},
     {"POLITIK", {}},
+    // The relative texts at the distress end of Schuldgefühl, Angst,
+    // Selbstachtung, Hypochondrie and Zwanghaftigkeit, the item texts at the
+    // distress end of those sections and of Glück, and the summary.
+    {"AUSGEGL",
+     {200, 210, 220, 230, 240,                // Schuldgefühl
+      300, 310, 320, 330, 335, 340,           // Angst
+      404, 412, 424, 432, 441,                // Selbstachtung
+      514, 524, 537, 542,                     // Glück
+      600, 610, 620, 630, 640,                // Hypochondrie
+      700, 710, 720, 730, 740, 750,           // Zwanghaftigkeit
+      1000}},
     // Feingefühl: losing control in anger (A 150).
     {"FEINGEF", {150}},
     // Sexualität: strong self-doubt (Z 14, 19), strong dissatisfaction (B 204),
