@@ -53,6 +53,41 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// pwrite(2) of the whole buffer at the offset, counted like WriteAll.
+int PwriteAll(int fd, std::uint64_t offset, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (const int e = detail::FileFault(FileOp::Write)) return e;
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Up to count bytes at the offset; fewer at the end of the file.
+int ReadFully(int fd, std::uint64_t offset, std::size_t count, std::string& bytes) {
+  bytes.resize(count);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      bytes.clear();
+      return e;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return 0;
+}
+
 int SyncFd(int fd) {
   if (const int e = detail::FileFault(FileOp::Sync)) return e;
   if (::fsync(fd) != 0) return errno;
@@ -382,44 +417,110 @@ bool IsDirectory(std::string_view cp437Name) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes, ReplaceMode mode) {
+struct Replacement::Target {
   WriteTarget t;
+  bool noTemporary = false;  // the folder takes no temporary file
+};
+
+Replacement::~Replacement() { Abort(); }
+
+FileResult Replacement::Begin(std::string_view cp437Name) {
+  Abort();
+  target_ = new Target;
+  WriteTarget& t = target_->t;
   if (const int e = ResolveWriteTarget(cp437Name, t)) return Err(e);
   // What a truncating open would have refused, a rename must not do either.
   if (t.exists && ::faccessat(t.dir, t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return Err(errno);
 
   RemoveStaleTemporaries(t.dir, t.name);
   // Beside the target, so the rename stays within one file system.
-  std::string temp;
-  int fd = -1;
-  if (const int e = CreateTemporary(t, temp, fd)) {
-    if (mode == ReplaceMode::kInPlaceWhenNoTemporary && t.exists) return RewriteInPlace(t, bytes);
+  if (const int e = CreateTemporary(t, temp_, fd_)) {
+    target_->noTemporary = true;
     return Err(e);
   }
-  int e = 0;
   if (t.exists) {
-    if (::fchown(fd, t.st.st_uid, t.st.st_gid) != 0) {
-      (void)::fchown(fd, static_cast<uid_t>(-1), t.st.st_gid);  // at least the group, for a shared folder
+    if (::fchown(fd_, t.st.st_uid, t.st.st_gid) != 0) {
+      (void)::fchown(fd_, static_cast<uid_t>(-1), t.st.st_gid);  // at least the group, for a shared folder
     }
-    if (::fchmod(fd, t.st.st_mode & 07777) != 0) e = errno;
+    int e = 0;
+    if (::fchmod(fd_, t.st.st_mode & 07777) != 0) e = errno;
     const int old = ::openat(t.dir, t.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (old >= 0) {
-      if (CheckOpenedTarget(old, t) == 0) CopyExtendedAttributes(old, fd);
+      if (CheckOpenedTarget(old, t) == 0) CopyExtendedAttributes(old, fd_);
       ::close(old);
     }
+    if (e != 0) {
+      Abort();
+      return Err(e);
+    }
   }
-  if (e == 0) e = WriteAll(fd, bytes);
-  if (e == 0) e = SyncFd(fd);
-  if (e == 0) e = RenameIntoPlace(t, temp);
+  return Ok();
+}
+
+namespace {
+constexpr std::size_t kReplaceBuffer = 1 << 16;
+}
+
+FileResult Replacement::Write(std::string_view bytes) {
+  if (fd_ < 0) return Err(EBADF);
+  if (buffer_.size() + bytes.size() <= kReplaceBuffer) {
+    buffer_.append(bytes);
+    return Ok();
+  }
+  int e = buffer_.empty() ? 0 : WriteAll(fd_, buffer_);
+  buffer_.clear();
+  if (e == 0) {
+    if (bytes.size() >= kReplaceBuffer) e = WriteAll(fd_, bytes);
+    else buffer_.append(bytes);
+  }
+  if (e != 0) Abort();
+  return FileResult{e};
+}
+
+FileResult Replacement::Commit() {
+  if (fd_ < 0) return Err(EBADF);
+  const WriteTarget& t = target_->t;
+  int e = buffer_.empty() ? 0 : WriteAll(fd_, buffer_);
+  if (e == 0) e = SyncFd(fd_);
+  if (e == 0) e = RenameIntoPlace(t, temp_);
   // Closed only now: up to the rename the lock marks the file as live.
-  if (::close(fd) != 0 && e == 0) e = errno;
+  if (::close(fd_) != 0 && e == 0) e = errno;
+  fd_ = -1;
   if (e != 0) {
-    (void)::unlinkat(t.dir, temp.c_str(), 0);
+    (void)::unlinkat(t.dir, temp_.c_str(), 0);
+    Abort();
     return Err(e);
   }
   // The new content is in place now; a failed directory sync is still
   // reported, as the rename may not survive a power cut.
-  return FileResult{SyncDirectory(t.dir)};
+  const int synced = SyncDirectory(t.dir);
+  Abort();
+  return FileResult{synced};
+}
+
+void Replacement::Abort() {
+  if (fd_ >= 0 && target_ != nullptr) {
+    (void)::unlinkat(target_->t.dir, temp_.c_str(), 0);
+    ::close(fd_);
+  }
+  fd_ = -1;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  delete target_;
+  target_ = nullptr;
+}
+
+FileResult ReplaceFile(std::string_view cp437Name, std::string_view bytes, ReplaceMode mode) {
+  Replacement r;
+  if (const FileResult begun = r.Begin(cp437Name); !begun) {
+    if (mode == ReplaceMode::kInPlaceWhenNoTemporary && r.target_ != nullptr && r.target_->noTemporary &&
+        r.target_->t.exists) {
+      return RewriteInPlace(r.target_->t, bytes);
+    }
+    return begun;
+  }
+  if (const FileResult w = r.Write(bytes); !w) return w;
+  return r.Commit();
 }
 
 bool CanReplaceFile(std::string_view cp437Name) {
@@ -456,8 +557,11 @@ FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
 FileResult OutputFile::Open(std::string_view cp437Name, OutputMode mode) {
   (void)Close();
   WriteTarget t;
-  const int flags = O_WRONLY | (mode == OutputMode::kAppend ? O_APPEND : 0);
-  if (const int e = OpenForWrite(cp437Name, flags, true, t, fd_)) return Err(e);
+  const int flags = mode == OutputMode::kUpdate ? O_RDWR : O_WRONLY | (mode == OutputMode::kAppend ? O_APPEND : 0);
+  if (const int e = OpenForWrite(cp437Name, flags, mode != OutputMode::kUpdate, t, fd_)) return Err(e);
+  dir_ = t.dir;
+  t.dir = -1;
+  name_ = t.name;
   struct stat st {};
   openedSize_ = ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   int e = 0;
@@ -465,11 +569,36 @@ FileResult OutputFile::Open(std::string_view cp437Name, OutputMode mode) {
   // A new entry in the directory must survive a power cut as well.
   if (e == 0 && !t.exists) e = SyncDirectory(t.dir);
   if (e != 0) {
-    CloseFd(fd_);
+    (void)Close();
     return Err(e);
   }
   if (mode == OutputMode::kTruncate) openedSize_ = 0;
   return Ok();
+}
+
+FileResult OutputFile::ReadAt(std::uint64_t offset, std::size_t count, std::string& bytes) {
+  bytes.clear();
+  if (fd_ < 0) return Err(EBADF);
+  return FileResult{ReadFully(fd_, offset, count, bytes)};
+}
+
+FileResult OutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) return Err(EBADF);
+  return FileResult{PwriteAll(fd_, offset, bytes)};
+}
+
+std::uint64_t OutputFile::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool OutputFile::StillNamed() const {
+  struct stat mine {};
+  struct stat named {};
+  if (fd_ < 0 || ::fstat(fd_, &mine) != 0) return false;
+  if (::fstatat(dir_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
 FileResult OutputFile::Write(std::string_view bytes) {
@@ -483,11 +612,178 @@ FileResult OutputFile::Sync() {
 }
 
 FileResult OutputFile::Close() {
+  CloseFd(dir_);
   if (fd_ < 0) return Ok();
   const int r = ::close(fd_);
   fd_ = -1;
   return r == 0 ? Ok() : Err(errno);
 }
+
+// --- Work files ------------------------------------------------------------------
+
+namespace {
+
+std::string WorkPrefix(std::string_view dataName, std::string_view kind) {
+  return "." + HostPath(dataName) + "." + std::string(kind) + "-";
+}
+
+}  // namespace
+
+FileResult WorkFile::Create(std::string_view dataName, std::string_view kind) {
+  Close();
+  if (HostPath(dataName).empty()) return Err(EINVAL);
+  struct stat data {};
+  const bool like = ::lstat(HostPath(dataName).c_str(), &data) == 0 && S_ISREG(data.st_mode);
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int tries = 0; tries < 100; ++tries) {
+    std::uint64_t r = 0;
+    if (::getentropy(&r, sizeof r) != 0) r = static_cast<std::uint64_t>(::random());
+    std::string suffix;
+    for (int i = 0; i < 6; ++i, r /= 62) suffix += kLetters[r % 62];
+    name_ = WorkPrefix(dataName, kind) + std::to_string(::getpid()) + "-" + suffix;
+    fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
+    if (fd_ >= 0) break;
+    if (errno != EEXIST) return Err(errno);
+  }
+  if (fd_ < 0) return Err(EEXIST);
+  (void)::flock(fd_, LOCK_EX);
+  if (like) {
+    (void)::fchown(fd_, static_cast<uid_t>(-1), data.st_gid);
+    (void)::fchmod(fd_, data.st_mode & 0666);
+  }
+  // The new entry must survive a power cut with what it will hold.
+  const int dir = OpenDirectoryAt(AT_FDCWD, "");
+  int e = dir >= 0 ? SyncDirectory(dir) : 0;
+  if (dir >= 0) ::close(dir);
+  if (e != 0) {
+    (void)Remove();
+    return Err(e);
+  }
+  return Ok();
+}
+
+FileResult WorkFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) return Err(EBADF);
+  return FileResult{PwriteAll(fd_, offset, bytes)};
+}
+
+FileResult WorkFile::Sync() {
+  if (fd_ < 0) return Err(EBADF);
+  return FileResult{SyncFd(fd_)};
+}
+
+FileResult WorkFile::Remove() {
+  if (fd_ < 0) return Ok();
+  const int e = ::unlink(name_.c_str()) == 0 ? 0 : errno;
+  Close();
+  return FileResult{e};
+}
+
+void WorkFile::Close() {
+  CloseFd(fd_);
+}
+
+std::vector<LeftoverWorkFile> FindLeftoverWorkFiles(std::string_view dataName, std::string_view kind) {
+  std::vector<LeftoverWorkFile> found;
+  if (HostPath(dataName).empty()) return found;
+  const std::string prefix = WorkPrefix(dataName, kind);
+  DIR* d = ::opendir(".");
+  if (d == nullptr) return found;
+  while (const dirent* entry = ::readdir(d)) {
+    if (!std::string_view(entry->d_name).starts_with(prefix)) continue;
+    const int fd = ::openat(::dirfd(d), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (IsLeftover(fd)) {
+      LeftoverWorkFile w{entry->d_name, {}};
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && ReadFully(fd, 0, static_cast<std::size_t>(st.st_size), w.bytes) == 0) {
+        found.push_back(std::move(w));
+      }
+    }
+    ::close(fd);
+  }
+  ::closedir(d);
+  return found;
+}
+
+FileResult RemoveLeftoverWorkFile(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return Err(EINVAL);
+  return ::unlink(name.c_str()) == 0 ? Ok() : Err(errno);
+}
+
+// --- Lock files --------------------------------------------------------------------
+
+FileResult LockFile::Open(std::string_view cp437Name, std::string_view modeLike) {
+  Close();
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return Err(EINVAL);
+  struct stat like {};
+  const std::string likePath = HostPath(modeLike);
+  const bool hasLike = !likePath.empty() && ::lstat(likePath.c_str(), &like) == 0 && S_ISREG(like.st_mode);
+  const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  bool created = false;
+  fd_ = ::open(path.c_str(), flags);
+  if (fd_ < 0 && errno == ENOENT) {
+    fd_ = ::open(path.c_str(), flags | O_CREAT | O_EXCL, kPrivateMode);
+    created = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), flags);
+  }
+  if (fd_ < 0) return Err(errno);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Close();
+    return Err(EINVAL);
+  }
+  if (created && hasLike) {
+    (void)::fchown(fd_, static_cast<uid_t>(-1), like.st_gid);
+    (void)::fchmod(fd_, like.st_mode & 0666);
+  }
+  return Ok();
+}
+
+FileResult LockFile::OpenExisting(std::string_view cp437Name) {
+  Close();
+  const std::string path = HostPath(cp437Name);
+  if (path.empty()) return Err(EINVAL);
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  fd_ = ::open(path.c_str(), O_RDWR | flags);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(path.c_str(), O_RDONLY | flags);
+  if (fd_ < 0) return Err(errno);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Close();
+    return Err(EINVAL);
+  }
+  return Ok();
+}
+
+int LockFile::TryLock(std::uint64_t start, std::uint64_t length, bool exclusive) {
+  if (fd_ < 0) return EBADF;
+  struct flock fl {};
+  fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(start);
+  fl.l_len = static_cast<off_t>(length);
+  fl.l_pid = 0;  // required of open file description locks
+  for (;;) {
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
+    if (errno == EINTR) continue;
+    return errno == EACCES ? EAGAIN : errno;
+  }
+}
+
+void LockFile::Unlock(std::uint64_t start, std::uint64_t length) {
+  if (fd_ < 0) return;
+  struct flock fl {};
+  fl.l_type = F_UNLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(start);
+  fl.l_len = static_cast<off_t>(length);
+  fl.l_pid = 0;
+  (void)::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+void LockFile::Close() { CloseFd(fd_); }
 
 std::FILE* OpenFileForReading(std::string_view cp437Name, int* error) {
   const std::string path = ReadPath(cp437Name);

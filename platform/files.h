@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zor::platform {
 
@@ -91,6 +92,7 @@ FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes);
 enum class OutputMode {
   kTruncate,  // start empty: a new file, or an existing one cut to nothing
   kAppend,    // every write goes to the end (O_APPEND)
+  kUpdate,    // an existing file, read and rewritten in place (never created)
 };
 
 // A file of the current directory opened for writing, for printer and
@@ -111,13 +113,120 @@ class OutputFile {
   FileResult Write(std::string_view bytes);
   FileResult Sync();
   FileResult Close();
+  // Reads up to count bytes at the offset (kUpdate); fewer at the end.
+  FileResult ReadAt(std::uint64_t offset, std::size_t count, std::string& bytes);
+  // Writes all of bytes at the offset (kUpdate).
+  FileResult WriteAt(std::uint64_t offset, std::string_view bytes);
   // The size the file had when it was opened (0 after kTruncate).
   std::uint64_t OpenedSize() const { return openedSize_; }
+  // The size of the open file now.
+  std::uint64_t Size() const;
+  // Whether the name still stands for the file opened (not replaced by
+  // another program since, nor removed).
+  bool StillNamed() const;
   int Descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;
+  int dir_ = -1;
+  std::string name_;
   std::uint64_t openedSize_ = 0;
+};
+
+// A whole-file replace written piece by piece, for files too large to be
+// held in memory: the same rules and the same crash safety as ReplaceFile.
+// Nothing changes until Commit; a Replacement dropped without it leaves the
+// old file as it was.
+class Replacement {
+ public:
+  Replacement() = default;
+  ~Replacement();
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  FileResult Begin(std::string_view cp437Name);
+  FileResult Write(std::string_view bytes);
+  // Puts the new file in place (see ReplaceFile for the directory sync).
+  FileResult Commit();
+  void Abort();
+
+ private:
+  friend FileResult ReplaceFile(std::string_view, std::string_view, ReplaceMode);
+  struct Target;
+  Target* target_ = nullptr;
+  int fd_ = -1;
+  std::string temp_;
+  std::string buffer_;
+};
+
+// A work file of the program's own beside a data file (a journal), named
+// ".<data file>.<kind>-<process id>-<random>". It is locked while its writer
+// lives, so that another program can tell a live one from the leftover of a
+// killed one. It gets the mode and group of the data file (another user who
+// may write the data may also take over what a killed session left), or
+// 0600 when there is none.
+class WorkFile {
+ public:
+  WorkFile() = default;
+  ~WorkFile() { Close(); }
+  WorkFile(const WorkFile&) = delete;
+  WorkFile& operator=(const WorkFile&) = delete;
+
+  FileResult Create(std::string_view dataName, std::string_view kind);
+  bool IsOpen() const { return fd_ >= 0; }
+  FileResult WriteAt(std::uint64_t offset, std::string_view bytes);
+  FileResult Sync();
+  // Removes the file (then closes it): what it held is no longer needed.
+  FileResult Remove();
+  // Closes it, leaving the file for the next program to find.
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+// A work file whose writer has ended: its name (in the current directory)
+// and its whole content.
+struct LeftoverWorkFile {
+  std::string name;
+  std::string bytes;
+};
+// The leftovers of that kind beside the data file; a live work file (its
+// lock held) is never among them.
+std::vector<LeftoverWorkFile> FindLeftoverWorkFiles(std::string_view dataName, std::string_view kind);
+// Removes a leftover (a name FindLeftoverWorkFiles gave).
+FileResult RemoveLeftoverWorkFile(const std::string& name);
+
+// A file of the current directory held open only to lock byte ranges of it,
+// with locks of its open file description (F_OFD_SETLK): they belong to this
+// descriptor, so no close() of another descriptor of the same file releases
+// them, and they conflict with every other opening, in this process too.
+class LockFile {
+ public:
+  LockFile() = default;
+  ~LockFile() { Close(); }
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+  // Opens the lock file, creating it with the mode and group of the file
+  // modeLike where that exists (so that everyone who may write the data may
+  // lock), 0600 otherwise. Never follows a link, never blocks on a FIFO; a
+  // lock file that is not a regular file is refused (EINVAL, ELOOP).
+  FileResult Open(std::string_view cp437Name, std::string_view modeLike);
+  // Opens an existing file to lock it itself (a folder where no lock file
+  // can be made): read and write where allowed, else read only.
+  FileResult OpenExisting(std::string_view cp437Name);
+  bool IsOpen() const { return fd_ >= 0; }
+  // Locks [start, start + length) without waiting: 0, EAGAIN while another
+  // holds a lock that conflicts, or the errno value of another failure (EBADF
+  // for an exclusive lock on a file open for reading only).
+  int TryLock(std::uint64_t start, std::uint64_t length, bool exclusive);
+  void Unlock(std::uint64_t start, std::uint64_t length);
+  void Close();
+
+ private:
+  int fd_ = -1;
 };
 
 // A plain file opened for reading as a stdio stream, for readers that go

@@ -114,4 +114,9 @@ std::string WriteResultRecord(const ResultRecord& result) {
   return bytes;
 }
 
+std::int32_t ResultPersonIdOf(std::string_view bytes) { return GetI32(bytes, kResultPersonId); }
+bool ResultCompletedOf(std::string_view bytes) { return GetU8(bytes, kResultCompleted) != 0; }
+std::uint8_t ResultTestNoOf(std::string_view bytes) { return GetU8(bytes, kResultTestNo); }
+std::int16_t PersonIdOf(std::string_view personBytes) { return GetI16(personBytes, kPersonId); }
+
 }  // namespace zor::persons

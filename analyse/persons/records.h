@@ -88,4 +88,11 @@ std::string WriteIdCounter(std::int32_t next);
 bool ReadResultRecord(std::string_view bytes, ResultRecord& result);
 std::string WriteResultRecord(const ResultRecord& result);
 
+// Single fields of a whole record's bytes, for passes over the whole file
+// that decode only the records they keep.
+std::int32_t ResultPersonIdOf(std::string_view bytes);
+bool ResultCompletedOf(std::string_view bytes);
+std::uint8_t ResultTestNoOf(std::string_view bytes);
+std::int16_t PersonIdOf(std::string_view personBytes);
+
 }  // namespace zor::persons

@@ -10,6 +10,7 @@
 #include "analyse/evaluation/result_file.h"
 #include "analyse/evaluation/select_evaluation.h"
 #include "analyse/persons/data_folder.h"
+#include "analyse/persons/results_file.h"
 #include "analyse/printer/printer.h"
 #include "analyse/shell/about.h"
 #include "analyse/shell/menus.h"
@@ -139,6 +140,8 @@ int AnalyseMain(int argc, char** argv) {
   ui::HelpFileBase = "ZOR_HELP";
   // a missing or short PRINTER.OPT leaves the standard settings
   printer::LoadPrinterSettings(printer::kPrinterSettingsFile);
+  // What a session killed in the middle of a test left in its journal.
+  persons::ReplayResultsJournals();
   ui::PushHelpContext(common::help::kMainMenu);
   ShowAbout();
   persons::CheckDataFolder();

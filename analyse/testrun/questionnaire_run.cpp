@@ -10,6 +10,7 @@
 #include "analyse/common/help_contexts.h"
 #include "analyse/common/log.h"
 #include "analyse/common/menu_numbers.h"
+#include "analyse/persons/data_lock.h"
 #include "analyse/persons/person_list.h"
 #include "analyse/persons/results_file.h"
 #include "analyse/testrun/age_rule.h"
@@ -132,7 +133,7 @@ void AskCurrentQuestion(RunState& run, const persons::PersonRecord& person) {
   if (r <= 0) {
     rec.Answers[static_cast<std::size_t>(q - 1)] = static_cast<char>(persons::AnswerByte(value));
     if (run.pendingChange == q) run.pendingChange = 0;
-    if (run.pendingChange == 0) StoreRunRecord(rec);
+    if (run.pendingChange == 0 && !StoreRunRecord(rec)) run.abort = true;
     ReleaseRunSignals();
     return;
   }
@@ -284,19 +285,8 @@ void RunTest(const persons::PersonRecord& person, ResultRecord& rec) {
   ui::CloseWindow(2);
 }
 
-void StartTest() {
-  persons::PersonRecord person;
-  bool cancelled = false;
-  if (persons::SelectPerson(person, cancelled)) {
-    if (ui::AskYesNo("Wollen Sie vor Testbeginn den Text", "", "zur Testdurchführung lesen?"_cp)) {
-      ui::ShowHelpTopic(common::help::kTestInstructions);
-    }
-  } else {
-    if (cancelled) return;
-    persons::AppendPerson(person);
-    GreetNewPerson(person);
-  }
-
+// The test of the chosen person: resumed, or a new one chosen and begun.
+void RunPersonsTest(const persons::PersonRecord& person) {
   ResultRecord rec;
   std::int32_t position = persons::FindOpenRun(person.PersonId, rec);
   const TestInfo* test = position != persons::kNewRun ? FindTest(rec.TestNo) : nullptr;
@@ -322,7 +312,12 @@ void StartTest() {
   BeginRunStore(position);
   RunTest(person, rec);
   StoreHeld(rec);
+  EndRunStore();
   ArmRunGuard(false);
+  if (RunStoreRefused()) {
+    persons::ShowPersonBusy();
+    return;
+  }
 
   if (rec.Completed) {
     ui::PushHelpContext(common::help::kTestCompleted);
@@ -331,6 +326,28 @@ void StartTest() {
     ui::PopHelpContext();
     common::LogEvent("Test completed", 1);
   }
+}
+
+void StartTest() {
+  persons::PersonRecord person;
+  bool cancelled = false;
+  if (persons::SelectPerson(person, cancelled)) {
+    if (ui::AskYesNo("Wollen Sie vor Testbeginn den Text", "", "zur Testdurchführung lesen?"_cp)) {
+      ui::ShowHelpTopic(common::help::kTestInstructions);
+    }
+  } else {
+    if (cancelled) return;
+    persons::AppendPerson(person);
+    GreetNewPerson(person);
+  }
+  // One session at a time runs a person's test; the lock stays until the
+  // run is stored for the last time.
+  if (!persons::LockPersonForTest(person.PersonId)) {
+    persons::ShowPersonBusy();
+    return;
+  }
+  RunPersonsTest(person);
+  persons::UnlockPersonForTest();
 }
 
 }  // namespace zor::testrun

@@ -6,19 +6,31 @@ namespace zor::testrun {
 
 namespace {
 std::int32_t position = persons::kNewRun;
+bool refused = false;
 }  // namespace
 
-void BeginRunStore(std::int32_t at) { position = at; }
+void BeginRunStore(std::int32_t at) {
+  position = at;
+  refused = false;
+}
 
 std::int32_t RunStorePosition() { return position; }
 
-void StoreRunRecord(const persons::ResultRecord& run) {
-  if (position == persons::kNewRun) {
-    persons::InsertNewRun(run);
-    position = 0;  // the newest run stands first
-  } else {
-    persons::RewriteRun(position, run);
+bool StoreRunRecord(const persons::ResultRecord& run) {
+  if (refused) return false;
+  const std::int32_t at = persons::StoreRun(position, run);
+  if (at == persons::kRunRefused) {
+    refused = true;
+    return false;
   }
+  position = at;
+  return true;
+}
+
+bool RunStoreRefused() { return refused; }
+
+void EndRunStore() {
+  if (position != persons::kNewRun) persons::FoldResultsJournal();
 }
 
 }  // namespace zor::testrun

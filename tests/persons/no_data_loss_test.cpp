@@ -70,6 +70,7 @@ class NoDataLoss : public ::testing::TestWithParam<Start> {
     const std::int32_t at = FindOpenRun(p.PersonId, open);
     ASSERT_EQ(at, 0);
     RewriteRun(at, MakeRun(p.PersonId, 2, true));
+    FoldResultsJournal();
   }
 
   // Each file is whole: one of the states the steps go through, and the
@@ -95,6 +96,7 @@ class NoDataLoss : public ::testing::TestWithParam<Start> {
     ASSERT_TRUE(ReadPersons(persons));
     const std::size_t before = persons.size();
     const auto again = RunGuarded([&] {
+      ReplayResultsJournals();
       PersonRecord p = Person("Später"_cp, "Paul", 0);
       AppendPerson(p);
       InsertNewRun(MakeRun(p.PersonId, 1, false));
@@ -131,7 +133,7 @@ TEST_P(NoDataLoss, CleanRunGivesTheSameBytesAsTheSteps) {
   EXPECT_EQ(TempDir::ReadFile("IDNUMBER.CNT"), WriteIdCounter(4));
   EXPECT_EQ(TempDir::ReadFile("PROBAND.DAT"), newRegister_);
   EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), resumedResults_);
-  EXPECT_EQ(Entries(), (std::set<std::string>{"IDNUMBER.CNT", "PROBAND.DAT", "RESULTS.DAT"}));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"ANALYSE.LCK", "IDNUMBER.CNT", "PROBAND.DAT", "RESULTS.DAT"}));
 }
 
 TEST_P(NoDataLoss, EveryFailingOperationLeavesCompleteFiles) {
@@ -174,8 +176,11 @@ TEST_P(NoDataLoss, EveryFailingOperationLeavesCompleteFiles) {
       } else {
         EXPECT_TRUE(StoppedWith(outcome, "Fehler beim Schreiben der Datei \\RESULT.DAT"_cp));
       }
-      // A failed replace takes its temporary file away again.
-      EXPECT_EQ(Entries(), (std::set<std::string>{"IDNUMBER.CNT", "PROBAND.DAT", "RESULTS.DAT"}));
+      // A failed replace takes its temporary file away again; only a
+      // journal that holds the run whole may stay, for the next start.
+      std::set<std::string> left = Entries();
+      std::erase_if(left, [](const std::string& name) { return name.starts_with(".RESULTS.DAT.journal-"); });
+      EXPECT_EQ(left, (std::set<std::string>{"ANALYSE.LCK", "IDNUMBER.CNT", "PROBAND.DAT", "RESULTS.DAT"}));
       ExpectNextPersonHasItsOwnIdentifier();
     }
   }

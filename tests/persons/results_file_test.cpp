@@ -293,12 +293,39 @@ TEST_F(DataFiles, StoreRunInsertsANewRun) {
   EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), WriteResultRecord(r) + old);
 }
 
-TEST_F(DataFiles, RewriteBeyondTheEndStops) {
-  const std::string old = ResultFile({MakeRun(1, 1, false)});
+// A stored run is found again by its identity (person, test, start time),
+// never by a remembered position: another session may have put its own new
+// run in front of it meanwhile.
+TEST_F(DataFiles, RewriteFindsTheRunByItsIdentityNotItsPosition) {
+  const ResultRecord mine = MakeRun(1, 1, false);
+  ResultRecord other = MakeRun(2, 1, false);
+  ResultRecord older = MakeRun(1, 1, true);
+  older.StartTime = 0x1A000000;  // an earlier run of the same person and test
+  TempDir::WriteFile("RESULTS.DAT", ResultFile({older, mine}));
+  ResultRecord answered = mine;
+  answered.Answers[0] = static_cast<char>(AnswerByte(3));
+  EXPECT_EQ(RewriteRun(1, answered), 1);
+  ASSERT_TRUE(InsertNewRun(other));  // the other session's new run
+  answered.Answers[1] = static_cast<char>(AnswerByte(1));
+  EXPECT_EQ(RewriteRun(1, answered), 2);  // the hint is stale now
+  FoldResultsJournal();
+  EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), ResultFile({other, older, answered}));
+  // A run that is no longer in the file at all is put at the front again.
+  TempDir::WriteFile("RESULTS.DAT", ResultFile({other}));
+  EXPECT_EQ(RewriteRun(0, answered), 0);
+  FoldResultsJournal();
+  EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), ResultFile({answered, other}));
+}
+
+// A new run is put in only while the person has no open run: a second
+// session that started one meanwhile is not given a second.
+TEST_F(DataFiles, NewRunIsRefusedWhileThePersonHasAnOpenOne) {
+  const std::string old = ResultFile({MakeRun(4, 2, false), MakeRun(5, 1, true)});
   TempDir::WriteFile("RESULTS.DAT", old);
-  EXPECT_TRUE(StoppedWith(RunGuarded([&] { RewriteRun(2, MakeRun(1, 1, true)); }),
-                          "Fehler beim Schreiben der Datei \\RESULT.DAT"_cp));
+  EXPECT_FALSE(InsertNewRun(MakeRun(4, 3, false)));
+  EXPECT_EQ(StoreRun(kNewRun, MakeRun(4, 3, false)), kRunRefused);
   EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), old);
+  EXPECT_TRUE(InsertNewRun(MakeRun(5, 3, false)));
 }
 
 TEST_F(DataFiles, ResultsWriteErrorsStopWithTheirMessages) {
@@ -318,6 +345,8 @@ TEST_F(DataFiles, ResultsWriteErrorsStopWithTheirMessages) {
     EXPECT_TRUE(StoppedWith(RunGuarded([] { InsertNewRun(MakeRun(3, 1, false)); }),
                             "Fehler beim Schreiben der Datei \\RESULT.DAT"_cp));
     EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), old);
+    // An answer's store renames nothing: only its writes and syncs can fail.
+    if (failing == platform::FileOp::Rename) continue;
     EXPECT_TRUE(StoppedWith(RunGuarded([] { RewriteRun(0, MakeRun(1, 1, true)); }),
                             "Fehler beim Schreiben der Datei \\RESULT.DAT"_cp));
     EXPECT_EQ(TempDir::ReadFile("RESULTS.DAT"), old);
