@@ -785,6 +785,17 @@ void LockFile::Unlock(std::uint64_t start, std::uint64_t length) {
 
 void LockFile::Close() { CloseFd(fd_); }
 
+bool ReadFileIdentity(std::string_view cp437Name, FileIdentity& identity) {
+  const std::string path = HostPath(cp437Name);
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return false;
+  identity.device = st.st_dev;
+  identity.inode = st.st_ino;
+  identity.size = static_cast<std::uint64_t>(st.st_size);
+  identity.changedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 std::FILE* OpenFileForReading(std::string_view cp437Name, int* error) {
   const std::string path = ReadPath(cp437Name);
   int fd = -1;

@@ -229,6 +229,19 @@ class LockFile {
   int fd_ = -1;
 };
 
+// What tells one file from another that took its name: device, inode,
+// size and time of the last change.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t changedNs = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of the name itself (a link is not followed); false when it
+// does not exist.
+bool ReadFileIdentity(std::string_view cp437Name, FileIdentity& identity);
+
 // A plain file opened for reading as a stdio stream, for readers that go
 // record by record; nullptr for a missing file, a directory, a FIFO, a device
 // or a link to one (which would block or never end), with the error in

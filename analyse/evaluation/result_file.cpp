@@ -33,7 +33,9 @@ struct State {
   std::int16_t pageNo = 1;
   std::string title;
   bool open = false;
-  std::string text;  // the report written so far
+  std::string text;    // the report written so far
+  std::string report;  // the report this session stored last: what it shows and prints
+  platform::FileIdentity stored;  // ERGEBNIS.TXT as this session left it
 };
 State state;
 
@@ -136,6 +138,11 @@ bool CloseResultFile() {
     std::string back;
     stored = platform::ReadWholeFile(kResultFileName, back).ok() && back == state.text;
   }
+  state.report.clear();
+  if (stored) {
+    state.report = std::move(state.text);
+    if (!platform::ReadFileIdentity(kResultFileName, state.stored)) state.stored = {};
+  }
   state.text.clear();
   state.text.shrink_to_fit();
   if (stored) return true;
@@ -149,12 +156,10 @@ void ShowResultFile() {
   ui::WriteCentered(3, "Mit Pfeil- oder Bildtasten durch den Text blättern. Hilfe mit <F1>."_cp);
   ui::WriteCentered(4, "Mit <ESC> oder <ENTER> Darstellung beenden. Danach kann der");
   ui::WriteCentered(5, "Text auf einem angeschlossenen Drucker ausgegeben werden.");
-  std::string bytes;
-  if (!platform::ReadWholeFile(kResultFileName, bytes).ok()) {
-    common::FatalFileError("Kann Datei ERGEBNIS.TXT nicht lesen.");
-  }
+  // The report this session wrote, not the file read back: another session
+  // may have put its own evaluation there meanwhile.
   ui::LineList list;
-  for (TextLine& line : SplitTextLines(bytes)) {
+  for (TextLine& line : SplitTextLines(state.report)) {
     std::string text = std::move(line.text);
     if (!text.empty() && text[0] == kBoldMarker) text.erase(0, 1);
     if (!text.empty() && text[0] == kWideMarker) text = LetterSpaced(std::string_view(text).substr(1), false);
@@ -169,8 +174,8 @@ void ShowResultFile() {
 }
 
 void PrintResultFile() {
-  std::string bytes;
-  if (!platform::ReadWholeFile(kResultFileName, bytes).ok() || bytes.empty()) {
+  const std::string& bytes = state.report;
+  if (bytes.empty()) {
     ui::MessageOk("Fehler beim Drucken der Datei ERGEBNIS.TXT", "", "Druckvorgang wird abgebrochen.");
     return;
   }
@@ -194,6 +199,11 @@ void PrintResultFile() {
   }
   ui::ProgressClose();
   printer::ClosePrinter();
+}
+
+bool ResultFileStillStored() {
+  platform::FileIdentity now;
+  return !state.report.empty() && platform::ReadFileIdentity(kResultFileName, now) && now == state.stored;
 }
 
 std::int16_t ResultLineCount() { return state.lineCount; }

@@ -4,7 +4,9 @@
 // The report is kept in memory while it is written and put in place by the
 // platform's crash-safe replace when it is closed: a full disk, a failed
 // write or a stop in the middle never destroys the previous evaluation and
-// never leaves half a file.
+// never leaves half a file. The viewer and the printout use that copy in
+// memory, so that what this session shows and prints is its own report even
+// when another session evaluates at the same time.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +41,13 @@ std::string CenterLine(std::string_view text);
 // Puts the written report in place. False (after a message; the previous
 // ERGEBNIS.TXT is kept as it was) when that failed.
 bool CloseResultFile();
-// The viewer (help context 1000); a file that cannot be read stops the program.
+// The viewer (help context 1000) of the report this session stored last.
 void ShowResultFile();
-// The printout on the current printer with its progress window.
+// The printout of that report on the current printer with its progress window.
 void PrintResultFile();
+// Whether ERGEBNIS.TXT is still the file this session stored (same file,
+// size and time), not one a later evaluation put in its place.
+bool ResultFileStillStored();
 
 // The counted lines since the file was created (ResultLineCount).
 std::int16_t ResultLineCount();

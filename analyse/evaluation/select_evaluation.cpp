@@ -128,8 +128,13 @@ void ShowEvaluation(const ResultRecord& result, const PersonRecord& person) {
     PrintResultFile();
   }
   ui::PushHelpContext(help::kResultFile);
-  ui::MessageOk("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.", "Er bleibt vorhanden, bis Sie eine erneute Auswertung",
-                "aufrufen oder ihn löschen. (Mehr Informationen mit <F1>)"_cp);
+  if (ResultFileStillStored()) {
+    ui::MessageOk("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.", "Er bleibt vorhanden, bis Sie eine erneute Auswertung",
+                  "aufrufen oder ihn löschen. (Mehr Informationen mit <F1>)"_cp);
+  } else {
+    ui::MessageOk("Der Text wurde in der Datei ERGEBNIS.TXT gespeichert,", "",
+                  "inzwischen aber durch eine spätere Auswertung ersetzt."_cp);
+  }
   ui::PopHelpContext();
 }
 
