@@ -78,6 +78,8 @@ void ResetResultCounters() {
   state.lineCount = 0;
   state.pageNo = 1;
   state.title.clear();
+  state.report.clear();
+  state.stored = {};
 }
 
 bool CreateResultFile() {

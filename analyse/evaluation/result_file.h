@@ -22,7 +22,7 @@ inline constexpr char kWideMarker = 1;
 inline constexpr char kBoldMarker = 2;
 
 // At program start: no lines, page 1, no title.
-void ResetResultCounters();
+void ResetResultCounters();  // also forgets the report stored last
 // False (after "Kann Datei ERGEBNIS.TXT nicht anlegen.") when the file could
 // not be created where it stands: a directory, a read-only file, a directory
 // that takes no new file.

@@ -193,11 +193,24 @@ TEST(CloseResultFile, AFatalStopInTheReportLeavesNoTrace) {
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"ERGEBNIS.TXT"});
 }
 
+// Stores a report the way an evaluation does: line by line, then closed.
+void StoreReport(std::string_view text) {
+  ResetResultCounters();
+  ASSERT_TRUE(CreateResultFile());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    WriteResultLine(text.substr(at, end - at));
+    at = end == text.size() ? end : end + 2;
+  }
+  ASSERT_TRUE(CloseResultFile());
+}
+
 const std::string kMarkedFile = "\r\n\x01     PERSONALITY\r\n\x02" "fett\r\nnormal\r\n" + std::string(70, 'L') + "\r\nEnde";
 
 TEST(ShowResultFile, MarkersLetterSpacingAndTitle) {
   TempDir dir;
-  TempDir::WriteFile("ERGEBNIS.TXT", kMarkedFile);
   HeadlessBackend s;
   s.ExpectText("Mit Pfeil- oder Bildtasten durch den Text blättern. Hilfe mit <F1>.")
       .ExpectText("Mit <ESC> oder <ENTER> Darstellung beenden. Danach kann der")
@@ -211,23 +224,31 @@ TEST(ShowResultFile, MarkersLetterSpacingAndTitle) {
       .Esc()
       .ExpectNoText("Darstellung beenden");
   RunPrinter(s, [] {
+    StoreReport(kMarkedFile);
     SetReportTitle("Testergebnis im Bereich Politik und Gesellschaft");
     ShowResultFile();
   });
 }
 
-TEST(ShowResultFile, AnUnreadableFileStopsTheProgram) {
+// The view and the printout are of the report this session stored, even
+// when another session has put its own in ERGEBNIS.TXT meanwhile; the
+// session can tell that the file is no longer its own.
+TEST(ShowResultFile, ViewAndPrintoutAreOfThisSessionsReport) {
   TempDir dir;
-  std::filesystem::create_directory("ERGEBNIS.TXT");
+  FakeChannel fake;
   HeadlessBackend s;
-  s.ExpectText("Kann Datei ERGEBNIS.TXT nicht lesen.");
-  EXPECT_EQ(zor::testing::RunSession(s, [] {
-              platform::ResetScreen();
-              ui::InitScreen();
-              ShowResultFile();
-              return 99;
-            }),
-            1);
+  s.ExpectText(" meine Auswertung ").ExpectNoText("fremde Auswertung").Esc();
+  RunPrinter(s, [] {
+    StoreReport("meine Auswertung");
+    EXPECT_TRUE(ResultFileStillStored());
+    platform::ReplaceFile("ERGEBNIS.TXT", "fremde Auswertung\r\n");  // the other session's
+    EXPECT_FALSE(ResultFileStillStored());
+    ShowResultFile();
+    printer::ResetPrinterSettings();
+    PrintResultFile();
+  });
+  EXPECT_NE(fake.Bytes().find("meine Auswertung"), std::string::npos);
+  EXPECT_EQ(fake.Bytes().find("fremde"), std::string::npos);
 }
 
 TEST(PrintResultFile, MarginWideAndBoldSequences) {
@@ -240,10 +261,10 @@ TEST(PrintResultFile, MarginWideAndBoldSequences) {
   ASSERT_FALSE(wideOn.empty());
   for (const Case& c : std::vector<Case>{{1, "  P E R S O N A L I T Y "}, {40, wideOn + " PERSONALITY" + wideOff}}) {
     TempDir dir;
-    TempDir::WriteFile("ERGEBNIS.TXT", "\x01 PERSONALITY\r\n\x02" "fett\r\n\r\nEnde");
     FakeChannel fake;
     HeadlessBackend s;
     RunPrinter(s, [&] {
+      StoreReport("\x01 PERSONALITY\r\n\x02" "fett\r\n\r\nEnde");
       printer::ResetPrinterSettings();
       printer::SetPrinterType(c.model);
       PrintResultFile();
@@ -256,6 +277,7 @@ TEST(PrintResultFile, MarginWideAndBoldSequences) {
   }
 }
 
+// Nothing stored by this session (an empty file on disk does not count).
 TEST(PrintResultFile, AnEmptyFileIsNotPrinted) {
   for (bool exists : {true, false}) {
     TempDir dir;
@@ -263,7 +285,10 @@ TEST(PrintResultFile, AnEmptyFileIsNotPrinted) {
     FakeChannel fake;
     HeadlessBackend s;
     s.ExpectText("Fehler beim Drucken der Datei ERGEBNIS.TXT").ExpectText("Druckvorgang wird abgebrochen.").Enter();
-    RunPrinter(s, [] { PrintResultFile(); });
+    RunPrinter(s, [] {
+      ResetResultCounters();
+      PrintResultFile();
+    });
     EXPECT_EQ(fake.opens, 0);
   }
 }

@@ -228,6 +228,30 @@ TEST(ShowEvaluation, JaPrintsTheFile) {
   EXPECT_NE(bytes.find("        A U S W E R T U N G   D E R \r\n"), std::string::npos);  // model 1: no double width
 }
 
+// Another session evaluates while this one waits at "ausdrucken?": this one
+// prints its own report and is told that the file now holds a later one.
+TEST(ShowEvaluation, AReportReplacedMeanwhileIsPrintedAsShownAndSaidToBeGone) {
+  TempDir dir;
+  WriteRegister();
+  FakeChannel fake;
+  HeadlessBackend s;
+  UntilTheChoice(s)
+      .Enter()
+      .ExpectText("Darstellung beenden")
+      .Enter()
+      .ExpectText("Möchten Sie den Text ausdrucken?")
+      .Do([] { platform::ReplaceFile("ERGEBNIS.TXT", "Auswertung einer anderen Person\r\n"); })
+      .Type("j")
+      .ExpectText("Der Text wurde in der Datei ERGEBNIS.TXT gespeichert,")
+      .ExpectText("inzwischen aber durch eine spätere Auswertung ersetzt.")
+      .ExpectNoText("Er bleibt vorhanden")
+      .Enter();
+  RunCommand(s);
+  const std::string bytes = fake.Bytes();
+  EXPECT_NE(bytes.find("        A U S W E R T U N G   D E R \r\n"), std::string::npos);
+  EXPECT_EQ(bytes.find("anderen Person"), std::string::npos);
+}
+
 TEST(ShowEvaluation, AWrongPasswordTouchesNoFile) {
   TempDir dir;
   ResultRecord guarded = MakeRun(1, 1, true, kEnd1);
