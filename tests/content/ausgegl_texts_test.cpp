@@ -57,11 +57,11 @@ TEST(AusgeglTexts, NoParagraphIsSaidTwiceAndNoneUsesAPoleWord) {
 
 // Where a section speaks of strong distress, its text names once a free
 // service open day and night, with the numbers for the three countries; no
-// other text names it. For Glück the relative text far below the reference
-// value also covers a merely mixed mood, so the item of hardly any good mood
-// carries it instead.
+// other text names it. For Selbstachtung and Glück the relative text far
+// below the reference value also covers a merely mixed picture, so the item
+// of little self-regard and that of hardly any good mood carry it instead.
 TEST(AusgeglTexts, TheStrongDistressTextsNameTheServiceOpenDayAndNight) {
-  const std::set<int> strongDistress = {200, 300, 404, 514, 600, 700};
+  const std::set<int> strongDistress = {200, 300, 412, 514, 600, 700};
   for (const auto& [number, text] : Ausgegl().Texts()) {
     std::size_t names = 0;
     for (std::size_t at = text.find("Telefonseelsorge"); at != std::string::npos;
