@@ -19,14 +19,21 @@ void AddListLine(LineList& list, std::string_view text) { list.emplace_back(text
 void FreeList(LineList& list) { list.clear(); }
 
 int PickList(int top, int bottom, const LineList& list, int fg, int bg, int frameStyle, std::string_view title) {
+  LineSource source;
+  source.count = static_cast<int>(list.size());
+  for (const auto& line : list) source.width = std::max(source.width, static_cast<int>(line.size()));
+  source.text = [&list](int n) { return list[static_cast<std::size_t>(n - 1)]; };
+  return PickList(top, bottom, source, fg, bg, frameStyle, title);
+}
+
+int PickList(int top, int bottom, const LineSource& list, int fg, int bg, int frameStyle, std::string_view title) {
   ColorScheme& cs = Colors();
   const std::uint8_t oldAttr = platform::TextAttr();
   top = std::clamp(top, 0, 20);
   bottom = std::clamp(bottom, 5, 24);
   if (bottom < top + 2) bottom = top + 2;
-  const int count = static_cast<int>(list.size());
-  int maxLen = static_cast<int>(title.size()) + 12;
-  for (const auto& line : list) maxLen = std::max(maxLen, static_cast<int>(line.size()));
+  const int count = std::max(list.count, 0);
+  const int maxLen = std::max(static_cast<int>(title.size()) + 12, std::min(list.width, 78));
   const int w = maxLen + 2;
   int left = 1, right = 80;
   if (w < 80) {
@@ -58,7 +65,7 @@ int PickList(int top, int bottom, const LineList& list, int fg, int bg, int fram
     detail::HideMouse();
     for (int i = 1; i <= rows; ++i) {
       const int n = first + i - 1;
-      std::string text = n <= count ? list[static_cast<std::size_t>(n - 1)] : std::string();
+      std::string text = n <= count ? list.text(n).substr(0, 78) : std::string();
       text.resize(static_cast<std::size_t>(std::max(inner, 0)), ' ');
       detail::Put(left + 1, top + i, text, i == pos ? reverse : normal);
     }

@@ -2,6 +2,7 @@
 // scroll bar; returns the number of the chosen line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,20 @@ void AddListLine(LineList& list, std::string_view text);
 // Frees all lines; the list is empty afterwards.
 void FreeList(LineList& list);
 
+// A list whose lines are made only when they are shown, for lists of many
+// records kept in a file: count lines, none wider than width characters;
+// text(n) makes line n (from 1), cut to 78 characters.
+struct LineSource {
+  int count = 0;
+  int width = 0;
+  std::function<std::string(int line)> text;
+};
+
 // Rows top (0–20) to bottom (5–24), lines in fg on bg, the highlight and the
 // scroll bar reversed. The chosen line number (a click on an empty row gives a
 // number beyond the list), 0 for Esc or the close box.
+int PickList(int top, int bottom, const LineSource& list, int fg, int bg, int frameStyle,
+             std::string_view title);
 int PickList(int top, int bottom, const LineList& list, int fg, int bg, int frameStyle,
              std::string_view title);
 

@@ -1,6 +1,7 @@
 #include "analyse/evaluation/select_evaluation.h"
 
-#include <forward_list>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "analyse/common/log.h"
 #include "analyse/evaluation/reports.h"
 #include "analyse/evaluation/result_file.h"
+#include "analyse/persons/data_lock.h"
 #include "analyse/persons/person_list.h"
+#include "analyse/persons/record_stream.h"
 #include "analyse/persons/results_file.h"
 #include "analyse/testrun/passwords.h"
 #include "analyse/testrun/questionnaire_files.h"
@@ -138,27 +141,92 @@ void ShowEvaluation(const ResultRecord& result, const PersonRecord& person) {
   ui::PopHelpContext();
 }
 
-void SelectEvaluation() {
-  std::forward_list<PersonRecord> persons;
-  persons::LoadPersonList(persons);
-  std::vector<ResultRecord> runs;
-  persons::ReadResults(runs);  // an unreadable file offers nothing
-  std::vector<ResultRecord> offered;
-  ui::LineList lines;
-  for (const ResultRecord& run : runs) {
-    if (!run.Completed) continue;
-    for (const PersonRecord& person : persons) {
-      if (static_cast<std::int32_t>(person.PersonId) != run.PersonId) continue;
-      ui::AddListLine(lines, ChoiceLine(run, person));
-      offered.push_back(run);
+namespace {
+
+// Where a person record stands in PROBAND.DAT, by identifier.
+struct PersonAt {
+  std::int16_t id;
+  std::uint32_t index;
+};
+
+// One offered line: a run and one of the persons with its identifier.
+struct OfferedRun {
+  std::uint32_t run;
+  std::uint32_t person;
+};
+
+// The choice in two passes, one over each file: an index of the register by
+// identifier that keeps every person of an identifier (a run is offered once
+// per matching person, newest person record first), then the completed runs
+// in file order. The lines keep only the two file positions; a line's text
+// is read and made when it is shown.
+struct EvaluationChoice {
+  persons::RecordStream register_;
+  persons::RecordStream results;
+  std::vector<OfferedRun> offered;
+  int width = 0;
+};
+
+void CollectChoice(EvaluationChoice& choice) {
+  std::vector<PersonAt> index;
+  {
+    const persons::DataFilesLock lock(false, "Fehler beim Lesen der Datei PROBAND.DAT"_cp);
+    if (choice.register_.Open(persons::kPersonFileName, persons::kPersonRecordSize)) {
+      std::string_view bytes;
+      while (choice.register_.Next(bytes)) index.push_back({persons::PersonIdOf(bytes), choice.register_.Index()});
     }
   }
-  if (lines.empty()) {
+  // By identifier, and within one identifier the last record of the file first.
+  std::sort(index.begin(), index.end(), [](const PersonAt& a, const PersonAt& b) {
+    return a.id != b.id ? a.id < b.id : a.index > b.index;
+  });
+  const persons::DataFilesLock lock(false, "Fehler beim Lesen der Datei \\RESULT.DAT"_cp);
+  if (!choice.results.Open(persons::kResultsFileName, persons::kResultRecordSize)) return;  // offers nothing
+  std::string_view bytes;
+  while (choice.results.Next(bytes)) {
+    if (!persons::ResultCompletedOf(bytes)) continue;
+    const std::int32_t id = persons::ResultPersonIdOf(bytes);
+    if (id < INT16_MIN || id > INT16_MAX) continue;  // no 16-bit identifier of the register
+    const auto first = std::lower_bound(index.begin(), index.end(), static_cast<std::int16_t>(id),
+                                        [](const PersonAt& p, std::int16_t v) { return p.id < v; });
+    bool any = false;
+    for (auto p = first; p != index.end() && p->id == id; ++p) {
+      choice.offered.push_back({choice.results.Index(), p->index});
+      any = true;
+    }
+    if (any) {
+      const int width = static_cast<int>(41 + DisplayName(persons::ResultTestNoOf(bytes)).size());
+      choice.width = std::max({choice.width, width, 70});
+    }
+  }
+}
+
+bool ReadOffered(EvaluationChoice& choice, const OfferedRun& at, ResultRecord& run, PersonRecord& person) {
+  std::string bytes;
+  if (!choice.results.ReadAt(at.run, bytes) || !persons::ReadResultRecord(bytes, run)) return false;
+  return choice.register_.ReadAt(at.person, bytes) && persons::ReadPersonRecord(bytes, person);
+}
+
+}  // namespace
+
+void SelectEvaluation() {
+  EvaluationChoice choice;
+  CollectChoice(choice);
+  if (choice.offered.empty()) {
     ui::PushHelpContext(help::kNoCompletedTest);
     ui::MessageOk("Es wurde noch kein Test abgeschlossen,", "", "der ausgewertet werden könnte."_cp);
     ui::PopHelpContext();
     return;
   }
+  ui::LineSource lines;
+  lines.count = static_cast<int>(choice.offered.size());
+  lines.width = choice.width;
+  lines.text = [&](int n) {
+    ResultRecord run;
+    PersonRecord person;
+    if (!ReadOffered(choice, choice.offered[static_cast<std::size_t>(n - 1)], run, person)) return std::string();
+    return ChoiceLine(run, person);
+  };
   ui::OpenWindow(kChoiceWindowId, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(3, 3, "Wählen Sie aus der unteren Liste den Test, dessen Auswertung Sie sehen"_cp);
@@ -171,14 +239,11 @@ void SelectEvaluation() {
   ui::PopHelpContext();
   ui::CloseWindow(kChoiceWindowId);
   // A click below the last line chooses nothing, as Esc does.
-  if (k < 1 || static_cast<std::size_t>(k) > offered.size()) return;
-  const ResultRecord& run = offered[static_cast<std::size_t>(k) - 1];
-  for (const PersonRecord& person : persons) {
-    if (static_cast<std::int32_t>(person.PersonId) == run.PersonId) {
-      ShowEvaluation(run, person);
-      return;
-    }
-  }
+  if (k < 1 || static_cast<std::size_t>(k) > choice.offered.size()) return;
+  ResultRecord run;
+  PersonRecord person;
+  if (!ReadOffered(choice, choice.offered[static_cast<std::size_t>(k) - 1], run, person)) return;
+  ShowEvaluation(run, person);
 }
 
 }  // namespace zor::evaluation

@@ -1,9 +1,12 @@
 #include "analyse/persons/person_list.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "analyse/common/fatal.h"
 #include "analyse/common/help_contexts.h"
+#include "analyse/persons/data_lock.h"
+#include "analyse/persons/record_stream.h"
 #include "analyse/persons/register_person.h"
 #include "analyse/persons/results_file.h"
 #include "platform/cp437.h"
@@ -28,16 +31,41 @@ constexpr int kListBack = 1;
 std::string_view ListTitle() { return "Verzeichnete Testpersonen"_cp; }
 std::string_view NotListedLine() { return "*** Ich bin noch nicht in dieser Liste ***"_cp; }
 
-ui::LineList PersonLines(const std::vector<PersonRecord>& persons) {
-  ui::LineList lines;
-  for (const PersonRecord& p : persons) ui::AddListLine(lines, PersonListLine(p));
-  return lines;
+// The register as a list: one pass counts the persons and finds the widest
+// line; a line's text is made from its record only when it is shown.
+struct RegisterLines {
+  RecordStream file;
+  int count = 0;
+  int width = 0;
+};
+
+void ReadRegisterLines(RegisterLines& list) {
+  const DataFilesLock lock(false, "Fehler beim Lesen der Datei PROBAND.DAT"_cp);
+  if (!list.file.Open(kPersonFileName, kPersonRecordSize)) return;
+  std::string_view bytes;
+  PersonRecord p;
+  // A read error ends the list there, silently.
+  while (list.file.Next(bytes)) {
+    if (!ReadPersonRecord(bytes, p)) break;
+    list.width = std::max(list.width, static_cast<int>(PersonListLine(p).size()));
+    ++list.count;
+  }
+}
+
+std::string LineOf(RegisterLines& list, int n) {
+  std::string bytes;
+  PersonRecord p;
+  if (!list.file.ReadAt(static_cast<std::uint32_t>(n - 1), bytes) || !ReadPersonRecord(bytes, p)) return {};
+  return PersonListLine(p);
 }
 
 // The chosen line is fetched from the file again by its position, as the
 // list only shows the records.
-void FetchPerson(int line, PersonRecord& person) {
-  if (!ReadPersonAt(line - 1, person)) common::FatalFileError("Fehler beim Lesen der Datei PROBAND.DAT"_cp);
+void FetchPerson(RegisterLines& list, int line, PersonRecord& person) {
+  std::string bytes;
+  if (!list.file.ReadAt(static_cast<std::uint32_t>(line - 1), bytes) || !ReadPersonRecord(bytes, person)) {
+    common::FatalFileError("Fehler beim Lesen der Datei PROBAND.DAT"_cp);
+  }
 }
 
 void OpenListWindow() {
@@ -59,16 +87,18 @@ std::string PersonListLine(const PersonRecord& person) {
 
 bool SelectPerson(PersonRecord& person, bool& cancelled) {
   cancelled = false;
-  std::vector<PersonRecord> persons;
-  ReadPersons(persons);
-  if (persons.empty()) {
+  RegisterLines persons;
+  ReadRegisterLines(persons);
+  if (persons.count == 0) {
     RegisterPerson(person);
     return false;
   }
 
-  ui::LineList lines = PersonLines(persons);
-  const int count = static_cast<int>(lines.size());
-  ui::AddListLine(lines, NotListedLine());
+  const int count = persons.count;
+  ui::LineSource lines;
+  lines.count = count + 1;
+  lines.width = std::max(persons.width, static_cast<int>(NotListedLine().size()));
+  lines.text = [&](int n) { return n <= count ? LineOf(persons, n) : std::string(NotListedLine()); };
 
   OpenListWindow();
   ui::WriteAt(3, 4, "dann die Eingabetaste."_cp);
@@ -85,23 +115,25 @@ bool SelectPerson(PersonRecord& person, bool& cancelled) {
   } else if (k < 1) {
     cancelled = true;
   } else {
-    FetchPerson(k, person);
+    FetchPerson(persons, k, person);
     chosen = true;
   }
-  ui::FreeList(lines);
   return chosen;
 }
 
 bool PickPerson(PersonRecord& person) {
-  std::vector<PersonRecord> persons;
-  ReadPersons(persons);
-  if (persons.empty()) {
+  RegisterLines persons;
+  ReadRegisterLines(persons);
+  if (persons.count == 0) {
     ui::MessageOk("Es ist noch keine Testperson verzeichnet."_cp, "", "");
     return false;
   }
 
-  ui::LineList lines = PersonLines(persons);
-  const int count = static_cast<int>(lines.size());
+  const int count = persons.count;
+  ui::LineSource lines;
+  lines.count = count;
+  lines.width = persons.width;
+  lines.text = [&](int n) { return LineOf(persons, n); };
 
   OpenListWindow();
   ui::WriteAt(3, 4, "dann die Eingabetaste. Mit <ESC> können Sie abbrechen."_cp);
@@ -110,10 +142,9 @@ bool PickPerson(PersonRecord& person) {
 
   bool chosen = false;
   if (k >= 1 && k <= count) {
-    FetchPerson(k, person);
+    FetchPerson(persons, k, person);
     chosen = true;
   }
-  ui::FreeList(lines);
   return chosen;
 }
 

@@ -210,9 +210,13 @@ std::int32_t WriteRun(std::int32_t hint, const ResultRecord& run) {
 
 std::int32_t NextPersonId() {
   const DataFilesLock lock(true, PersonsWriteError());
+  platform::ReadOnlyFile file;
   std::string bytes;
   std::int32_t next = 1;
-  if (!platform::ReadWholeFile(kIdCounterFileName, bytes).ok() || !ReadIdCounter(bytes, next)) next = 1;
+  if (!file.Open(kIdCounterFileName).ok() || !file.ReadAt(0, kIdCounterSize, bytes).ok() || !ReadIdCounter(bytes, next)) {
+    next = 1;
+  }
+  file.Close();
   // The counter is only a hint for the next number: a failed store is not
   // reported, as the person can be registered all the same.
   const auto after = static_cast<std::int32_t>(static_cast<std::uint32_t>(next) + 1u);

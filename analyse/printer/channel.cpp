@@ -133,8 +133,11 @@ std::string PackPrinterSettings() {
 }
 
 int LoadPrinterSettings(std::string_view fileName) {
+  // One record: only its bytes are read, however long the file is.
+  platform::ReadOnlyFile file;
   std::string bytes;
-  const platform::FileResult r = platform::ReadWholeFile(fileName, bytes);
+  platform::FileResult r = file.Open(fileName);
+  if (r.ok()) r = file.ReadAt(0, kPrinterSettingsSize, bytes);
   if (!r.ok()) return r.error;
   if (bytes.size() < kPrinterSettingsSize) return 0;
   PrinterTarget = platform::GetLengthPrefixed(bytes, 0, kPrinterTargetCapacity);

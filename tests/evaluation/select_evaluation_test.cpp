@@ -126,6 +126,42 @@ TEST(SelectEvaluation, OffersTheCompletedRunsOfRegisteredPersons) {
   EXPECT_EQ(TempDir::ReadFile("ERGEBNIS.TXT"), "vorige Auswertung");
 }
 
+// Two persons of one identifier (a counter changed by hand): each of the
+// identifier's runs is offered once per person, the last person of the
+// register first; runs of identifiers nobody has are not offered; choosing a
+// line evaluates the run for the person of that line.
+TEST(SelectEvaluation, RunsOfASharedIdentifierAreOfferedOncePerPerson) {
+  TempDir dir;
+  WriteRegister();
+  TempDir::WriteFile("PROBAND.DAT", persons::WritePersonRecord(Person("Erster", "Anton", 1, 1, 1950, true, 5)) +
+                                        persons::WritePersonRecord(Person("Fremd", "Fritz", 1, 1, 1951, true, 6)) +
+                                        persons::WritePersonRecord(Person("Zweiter", "Bruno", 2, 2, 1952, true, 5)));
+  std::string results;
+  results += persons::WriteResultRecord(MakeRun(5, 1, true, kEnd1));
+  results += persons::WriteResultRecord(MakeRun(77, 1, true, kEnd1));  // nobody's
+  results += persons::WriteResultRecord(MakeRun(5, 2, true, kEnd2));
+  results += persons::WriteResultRecord(MakeRun(5 + 65536, 1, true, kEnd1));  // no 16-bit identifier
+  TempDir::WriteFile("RESULTS.DAT", results);
+  HeadlessBackend s;
+  UntilTheChoice(s)
+      .ExpectAt(4, 11, "Zweiter Bruno           12.05.1993 14:07h Extraversion/Introversion")
+      .ExpectAt(4, 12, "Erster Anton            12.05.1993 14:07h Extraversion/Introversion")
+      .ExpectAt(4, 13, "Zweiter Bruno           03.11.1994 09:05h Sexualität")
+      .ExpectAt(4, 14, "Erster Anton            03.11.1994 09:05h Sexualität")
+      .ExpectNoText("Fremd")
+      .Extended(kDown)
+      .Enter()
+      .ExpectText("Darstellung beenden")
+      .Esc()
+      .ExpectText("Möchten Sie den Text ausdrucken?")
+      .Type("n")
+      .ExpectText("Der Text ist in der Datei ERGEBNIS.TXT gespeichert.")
+      .Enter();
+  RunCommand(s);
+  EXPECT_NE(TempDir::ReadFile("ERGEBNIS.TXT").find("Erster Anton"), std::string::npos);
+  EXPECT_EQ(TempDir::ReadFile("ERGEBNIS.TXT").find("Bruno"), std::string::npos);
+}
+
 TEST(SelectEvaluation, NothingCompletedGivesTheNotice) {
   for (bool file : {false, true}) {
     TempDir dir;
