@@ -30,6 +30,9 @@ void AddReadOnlyFile(std::string_view cp437Name);
 // HostPath for everything else. "" for a name HostPath refuses.
 std::string ReadPath(std::string_view cp437Name);
 
+// The directory of the running program, ending in '/'; "" when unknown.
+std::string ProgramDirectory();
+
 // The directories searched after the current one, in order (the program's
 // directory and the share directory, each ending in '/').
 std::vector<std::string> DataDirectories();

@@ -9,6 +9,8 @@ inline constexpr int kComparisonChart = 7;
 inline constexpr int kPrinting = 8;
 inline constexpr int kHelpSystem = 10;
 inline constexpr int kOperation = 11;
+// The list of the system's printers (Optionen|Druckerport|Systemdrucker).
+inline constexpr int kSystemPrinters = 16;
 inline constexpr int kTestInstructions = 100;
 inline constexpr int kNewPerson = 900;
 inline constexpr int kConfirmPerson = 901;

@@ -32,6 +32,8 @@ inline constexpr int kPortLpt2 = 5012;
 inline constexpr int kPortCom1 = 5013;
 inline constexpr int kPortCom2 = 5014;
 inline constexpr int kPortFile = 5015;
+// Added to the port submenu: a printer of the system (a CUPS queue).
+inline constexpr int kPortSystemPrinter = 5016;
 inline constexpr int kPrinterSettings = 5020;
 inline constexpr int kHelpMenuItems = 6001;
 inline constexpr int kHelpOperation = 6002;

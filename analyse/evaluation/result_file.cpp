@@ -5,6 +5,7 @@
 #include "analyse/common/fatal.h"
 #include "analyse/common/help_contexts.h"
 #include "analyse/printer/printer.h"
+#include "analyse/printer/printer_sequences.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "ui/frames.h"
@@ -182,6 +183,7 @@ void PrintResultFile() {
     return;
   }
   if (printer::OpenPrinter() != printer::kPrinterOpened) return;
+  if (printer::JobTakesDocument()) printer::SetJobDocument(ReportDocument(bytes));
   const printer::PrinterTypeRecord& type = printer::PrinterType;
   printer::PrintRaw(type.Spacing5.Text());
   ui::ProgressOpen("Ergebnis wird gedruckt...");
@@ -206,6 +208,38 @@ void PrintResultFile() {
 bool ResultFileStillStored() {
   platform::FileIdentity now;
   return !state.report.empty() && platform::ReadFileIdentity(kResultFileName, now) && now == state.stored;
+}
+
+printer::PrintDocument ReportDocument(std::string_view resultFileBytes) {
+  printer::PrintDocument document;
+  bool pageEnded = true;
+  for (TextLine& line : SplitTextLines(resultFileBytes)) {
+    std::string_view text = line.text;
+    printer::DocumentSpan span;
+    if (!text.empty() && text[0] == kBoldMarker) {
+      span.bold = true;
+      text.remove_prefix(1);
+    }
+    if (!text.empty() && text[0] == kWideMarker) {
+      span.wide = true;
+      text.remove_prefix(1);
+    }
+    // A form feed ends the page after the text before it.
+    for (;;) {
+      const std::size_t feed = text.find(kFormFeed);
+      if (pageEnded) document.pages.emplace_back();
+      pageEnded = false;
+      span.text = platform::Cp437ToUtf8(printer::WithoutPrinterSequences(text.substr(0, feed)));
+      printer::DocumentLine out;
+      if (!span.text.empty()) out.spans.push_back(span);
+      if (feed == std::string_view::npos || !out.spans.empty() || feed > 0) document.pages.back().push_back(out);
+      if (feed == std::string_view::npos) break;
+      pageEnded = true;
+      text.remove_prefix(feed + 1);
+      if (text.empty()) break;
+    }
+  }
+  return document;
 }
 
 std::int16_t ResultLineCount() { return state.lineCount; }

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "analyse/printer/print_document.h"
+
 namespace zor::evaluation {
 
 inline constexpr std::string_view kResultFileName = "ERGEBNIS.TXT";
@@ -48,6 +50,10 @@ void PrintResultFile();
 // Whether ERGEBNIS.TXT is still the file this session stored (same file,
 // size and time), not one a later evaluation put in its place.
 bool ResultFileStillStored();
+// The report as a document, from the lines of ERGEBNIS.TXT as the viewer
+// reads them: an emphasised line double width, a bold line bold, printer
+// sequences inside lines taken out, a form feed ending its page.
+printer::PrintDocument ReportDocument(std::string_view resultFileBytes);
 
 // The counted lines since the file was created (ResultLineCount).
 std::int16_t ResultLineCount();

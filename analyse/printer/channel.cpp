@@ -4,9 +4,13 @@
 
 #include "analyse/common/menu_numbers.h"
 #include "analyse/common/upper.h"
+#include "analyse/printer/document_file.h"
+#include "analyse/printer/notice.h"
+#include "analyse/printer/print_helper.h"
 #include "analyse/printer/printer_types.h"
 #include "platform/cp437.h"
 #include "platform/devices.h"
+#include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/little_endian.h"
 #include "platform/sound.h"
@@ -23,19 +27,154 @@ std::string PrinterTarget = "LPT1";
 
 namespace {
 
+// Where the open job's printout goes.
+enum class JobMode {
+  kDevice,        // bytes to a port or a printer file, one at a time
+  kDocumentFile,  // the document into a PDF or UTF-8 text file at the end
+  kQueueDocument, // the document as a PDF to a system queue at the end
+  kQueueRaw,      // the bytes collected, then raw to a system queue
+};
+
+struct Job {
+  JobMode mode = JobMode::kDevice;
+  TargetKind kind = TargetKind::kPrinterFile;
+  DocumentFile file;
+  std::string bytes;  // kQueueRaw
+  PrintDocument document;
+};
+
 std::unique_ptr<platform::PrinterDevice> g_channel;
 bool g_open = false;
+Job g_job;
 
 constexpr unsigned kRetryWaitMs = 10000;
+constexpr std::size_t kMessageWidth = 60;
+
+std::string Upper(std::string_view s) { return common::UpperGerman(s); }
+
+std::string AsciiLower(std::string_view s) {
+  std::string lower(s);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return lower;
+}
 
 // InitSeq at the ends of a job; errors there are of no concern.
 void SendInitSeq() {
-  if (!g_channel) return;
-  for (const char c : PrinterType.InitSeq.Text())
+  const std::string_view seq = PrinterType.InitSeq.Text();
+  if (g_job.mode == JobMode::kQueueRaw) g_job.bytes += seq;
+  if (g_job.mode != JobMode::kDevice || !g_channel) return;
+  for (const char c : seq)
     if (g_channel->WriteByte(static_cast<std::uint8_t>(c)) != 0) return;
 }
 
-std::string Upper(std::string_view s) { return common::UpperGerman(s); }
+bool PlainModel() {
+  for (std::size_t slot = 1; slot < PrinterTypeRecord::kSlots; ++slot)
+    if (!PrinterType.Slot(slot).Empty()) return false;
+  return true;
+}
+
+// A name too long for one line of a message box loses its beginning, never
+// its end: the file's own name stays readable.
+std::string FitName(std::string_view name, std::size_t room) {
+  if (name.size() <= room) return std::string(name);
+  return "..." + std::string(name.substr(name.size() - (room - 3)));
+}
+
+// "prefix name" on the first line when it fits; else the prefix alone and
+// the name on the second line. The lines left over are given back.
+struct MessageLines {
+  std::string first, second, third;
+};
+MessageLines WithName(std::string_view prefix, std::string_view name, std::string_view suffix,
+                      std::string_view next, std::string_view last) {
+  const std::string whole = std::string(prefix) + std::string(name) + std::string(suffix);
+  if (whole.size() <= kMessageWidth) return {whole, std::string(next), std::string(last)};
+  std::string head(prefix);
+  while (!head.empty() && head.back() == ' ') head.pop_back();
+  return {head, FitName(std::string(name) + std::string(suffix), kMessageWidth), std::string(next)};
+}
+
+void ShowFileError(int error) {
+  const MessageLines m = WithName("Fehler beim Schreibzugriff auf ", PrinterTarget, "",
+                                  platform::GermanErrorText(error), "Druckvorgang wird abgebrochen.");
+  ui::MessageOk(m.first, m.second, m.third);
+}
+
+void ShowQueueError(std::string_view reason) {
+  ui::MessageOk("Fehler beim Zugriff auf Drucker an " + FitName(PrinterTarget, kMessageWidth - 36) + ".",
+                "Druckvorgang wird abgebrochen.", reason);
+}
+
+void HandOver() {
+  std::string reason;
+  switch (g_job.mode) {
+    case JobMode::kDevice:
+      return;
+    case JobMode::kDocumentFile: {
+      int error = 0;
+      bool ok;
+      if (g_job.kind == TargetKind::kPdfFile) {
+        Notice notice("Die PDF-Datei wird erstellt...");
+        ok = WritePdf(g_job.document, g_job.file.Descriptor(), reason);
+        if (ok) error = g_job.file.Finish();
+      } else {
+        error = g_job.file.Write(DocumentAsText(g_job.document));
+        if (error == 0) error = g_job.file.Finish();
+        ok = error == 0;
+      }
+      if (ok && error == 0) return;
+      g_job.file.Discard();
+      if (!ok) {
+        const MessageLines m = WithName("Fehler beim Schreibzugriff auf ", PrinterTarget, "", reason,
+                                        "Druckvorgang wird abgebrochen.");
+        ui::MessageOk(m.first, m.second, m.third);
+      } else {
+        ShowFileError(error);
+      }
+      return;
+    }
+    case JobMode::kQueueDocument:
+    case JobMode::kQueueRaw: {
+      bool ok;
+      {
+        Notice notice("Druckauftrag wird übergeben..."_cp);
+        const std::string queue(CupsQueueOf(PrinterTarget));
+        ok = g_job.mode == JobMode::kQueueRaw ? SubmitRawJob(queue, g_job.bytes, reason)
+                                              : SubmitPdfJob(queue, g_job.document, reason);
+      }
+      if (!ok) ShowQueueError(reason);
+      return;
+    }
+  }
+}
+
+int OpenFileTarget(TargetKind kind) {
+  // A directory of that name is no printer file: no question, the
+  // creation below fails with the write-access message.
+  if (DocumentFile::Exists(PrinterTarget)) {
+    if (!ui::AskYesNo("ACHTUNG! Die Druckerdatei " + FitName(PrinterTarget, kMessageWidth - 26), "",
+                       "existiert schon. Überschreiben?"_cp))
+      return kPrinterRefused;
+  }
+  int error = 0;
+  if (kind == TargetKind::kPrinterFile) {
+    g_channel = platform::CreateFileDevice(PrinterTarget, error);
+    if (!g_channel) {
+      ShowFileError(error);
+      return kPrinterFailed;
+    }
+    g_job.mode = JobMode::kDevice;
+    return kPrinterOpened;
+  }
+  error = g_job.file.Create(PrinterTarget);
+  if (error != 0) {
+    ShowFileError(error);
+    return kPrinterFailed;
+  }
+  g_job.mode = JobMode::kDocumentFile;
+  return kPrinterOpened;
+}
 
 }  // namespace
 
@@ -43,14 +182,27 @@ void SetPrinterTarget(std::string_view cp437Name) {
   PrinterTarget = std::string(cp437Name.substr(0, kPrinterTargetCapacity));
 }
 
-bool TargetIsPort(std::string_view cp437Name) {
-  const std::string prefix = Upper(cp437Name.substr(0, 3));
-  return prefix == "LPT" || prefix == "COM";
+TargetKind KindOfTarget(std::string_view cp437Name) {
+  const std::string lower = AsciiLower(cp437Name);
+  if (lower.starts_with(AsciiLower(kCupsPrefix))) return TargetKind::kCupsQueue;
+  if (lower.size() == 4 && (lower.starts_with("lpt") || lower.starts_with("com")) && lower[3] >= '0' &&
+      lower[3] <= '9')
+    return TargetKind::kPort;
+  if (lower.ends_with(".pdf")) return TargetKind::kPdfFile;
+  if (lower.ends_with(".utf8.txt")) return TargetKind::kTextFile;
+  return TargetKind::kPrinterFile;
+}
+
+bool TargetIsPort(std::string_view cp437Name) { return KindOfTarget(cp437Name) == TargetKind::kPort; }
+
+std::string_view CupsQueueOf(std::string_view cp437Name) {
+  return KindOfTarget(cp437Name) == TargetKind::kCupsQueue ? cp437Name.substr(kCupsPrefix.size()) : std::string_view{};
 }
 
 void ResetPrinterSettings() {
   if (g_channel) g_channel->Close();
   g_channel.reset();
+  g_job = Job{};
   SetPrinterType(1);
   PrinterTarget = "LPT1";
   g_open = false;
@@ -65,35 +217,49 @@ int OpenPrinter() {
                   "Bitte wählen Sie im Menü \"Optionen\" einen Druckerport."_cp);
     return kPrinterFailed;
   }
+  g_job = Job{};
+  g_job.kind = KindOfTarget(PrinterTarget);
   int error = 0;
-  if (TargetIsPort(PrinterTarget)) {
-    g_channel = platform::OpenPortDevice(PrinterTarget, error);
-    if (!g_channel) {
-      ui::MessageOk("Fehler beim Zugriff auf Drucker an " + Upper(PrinterTarget) + ".",
-                    "Druckvorgang wird abgebrochen.", "Bitte überprüfen Sie Ihren Drucker."_cp);
-      return kPrinterFailed;
-    }
-  } else {
-    // A directory of that name is no printer file: no question, the
-    // creation below fails with the write-access message.
-    if (platform::FileExists(PrinterTarget) && !platform::IsDirectory(PrinterTarget)) {
-      if (!ui::AskYesNo("ACHTUNG! Die Druckerdatei " + PrinterTarget, "",
-                         "existiert schon. Überschreiben?"_cp))
-        return kPrinterRefused;
-    }
-    g_channel = platform::CreateFileDevice(PrinterTarget, error);
-    if (!g_channel) {
-      ui::MessageOk("Fehler beim Schreibzugriff auf " + Upper(PrinterTarget), "", "Druckvorgang wird abgebrochen.");
-      return kPrinterFailed;
-    }
+  switch (g_job.kind) {
+    case TargetKind::kPort:
+      g_channel = platform::OpenPortDevice(PrinterTarget, error);
+      if (!g_channel) {
+        ui::MessageOk("Fehler beim Zugriff auf Drucker an " + Upper(PrinterTarget) + ".",
+                      "Druckvorgang wird abgebrochen.", "Bitte überprüfen Sie Ihren Drucker."_cp);
+        return kPrinterFailed;
+      }
+      break;
+    case TargetKind::kCupsQueue:
+      // Collected here and handed over whole at the end: nothing can fail
+      // byte by byte, so there is nothing to retry either.
+      g_job.mode = PlainModel() ? JobMode::kQueueDocument : JobMode::kQueueRaw;
+      break;
+    case TargetKind::kPrinterFile:
+    case TargetKind::kPdfFile:
+    case TargetKind::kTextFile:
+      if (const int opened = OpenFileTarget(g_job.kind); opened != kPrinterOpened) return opened;
+      break;
   }
   g_open = true;
   SendInitSeq();
   return kPrinterOpened;
 }
 
+bool JobTakesDocument() {
+  return g_open && (g_job.mode == JobMode::kDocumentFile || g_job.mode == JobMode::kQueueDocument);
+}
+
+void SetJobDocument(PrintDocument document) {
+  if (JobTakesDocument()) g_job.document = std::move(document);
+}
+
 bool PrintRaw(std::string_view text) {
   if (!g_open) return false;
+  if (g_job.mode == JobMode::kQueueRaw) {
+    g_job.bytes += text;
+    return true;
+  }
+  if (g_job.mode != JobMode::kDevice) return true;
   for (const char c : text) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (g_channel->WriteByte(byte) == 0) continue;
@@ -123,6 +289,8 @@ void ClosePrinter() {
   if (g_channel) g_channel->Close();
   g_channel.reset();
   g_open = false;
+  HandOver();
+  g_job = Job{};
 }
 
 std::string PackPrinterSettings() {
@@ -157,21 +325,24 @@ void AskPrinterFile() {
   ui::SetWindowColors();
   ui::WriteCentered(8, "Geben Sie einen gültigen Dateinamen für die Druckerdatei ein:"_cp);
   std::string name;
-  std::string message;
+  MessageLines m;
   if (ui::EditLine(name, static_cast<int>(kPrinterTargetCapacity), 50, 14, 10, "", false)) {
-    SetPrinterTarget(Upper(name));
-    message = "Neue Druckerdatei ist " + PrinterTarget + ".";
+    // Kept as typed: on Linux the case and the folders are part of the name.
+    SetPrinterTarget(name);
+    m = WithName("Neue Druckerdatei ist ", PrinterTarget, ".", "", "");
   } else {
-    message = "Schnittstelle " + PrinterTarget + std::string(" wurde nicht geändert."_cp);
+    m = WithName("Schnittstelle ", PrinterTarget, std::string(" wurde nicht geändert."_cp), "", "");
   }
-  ui::MessageOk(message, "", "");
+  // One line shows on the middle row of the box, two on the first rows.
+  if (m.second.empty()) ui::MessageOk(m.first, "", "");
+  else ui::MessageOk(m.first, m.second, "");
   ui::CloseWindow(10);
   ui::Colors().ShadowNext = false;
 }
 
 void ShowPrinterSettings() {
   ui::MessageOk("  Aktiver Druckertyp: " + std::string(PrinterType.Name.Text()), "",
-                "Druckerschnittstelle: " + PrinterTarget);
+                "Druckerschnittstelle: " + FitName(PrinterTarget, kMessageWidth - 22));
 }
 
 bool SelectPrinterPort(int command) {

@@ -11,19 +11,29 @@
 #include <string>
 #include <string_view>
 
+#include "analyse/printer/print_document.h"
+
 namespace zor::printer {
 
-// The channel, CP437, at most 79 characters: "LPT1", "LPT2", "COM1", "COM2"
-// or a file name. A name whose first three characters, upper-cased, are
-// "LPT" or "COM" is a port. Lives for the whole run of the program.
+// The channel, CP437, at most 79 characters: a port ("LPT1", "COM2"), a
+// printer queue of the system ("CUPS:" and its name) or a printer file, its
+// name as typed (with folders, in its own case). Lives for the whole run.
 extern std::string PrinterTarget;
 inline constexpr std::size_t kPrinterTargetCapacity = 79;
+inline constexpr std::string_view kCupsPrefix = "CUPS:";
 
 // Assigns the channel, cut to 79 characters.
 void SetPrinterTarget(std::string_view cp437Name);
 
-// Whether the target names a port (LPT…/COM…) rather than a printer file.
+// What a target is. A port is LPT or COM and one digit, in any case; a
+// queue begins with "CUPS:" (any case). Every other name is a file: one
+// ending in ".pdf" gets the printout as a PDF, one ending in ".utf8.txt" as
+// UTF-8 text (both in any case), any other the printer's bytes.
+enum class TargetKind { kPort, kCupsQueue, kPrinterFile, kPdfFile, kTextFile };
+TargetKind KindOfTarget(std::string_view cp437Name);
 bool TargetIsPort(std::string_view cp437Name);
+// The queue name of a "CUPS:" target.
+std::string_view CupsQueueOf(std::string_view cp437Name);
 
 // Model 1 ("Standarddrucker") on "LPT1", no job open.
 void ResetPrinterSettings();
@@ -41,6 +51,14 @@ int OpenPrinter();
 // Whether a job is open (from a successful OpenPrinter to ClosePrinter).
 bool PrinterIsOpen();
 
+// Whether the open job is made from the printout's document instead of its
+// bytes: a PDF or UTF-8 text file, or a system queue with the model
+// "Standarddrucker" (no control sequences), which gets a PDF. The client
+// then hands the document over with SetJobDocument; its bytes are still
+// taken by PrintRaw/PrintLine and dropped. Other queues get the bytes raw.
+bool JobTakesDocument();
+void SetJobDocument(PrintDocument document);
+
 // Sends the text unchanged, one byte at a time. A byte that fails is tried
 // again after 10 seconds; if that fails too the user is asked "Noch ein
 // Versuch?" (Ja: wait and try again; Nein: the job is closed, false).
@@ -49,7 +67,10 @@ bool PrintRaw(std::string_view text);
 // PrintRaw of the text followed by CR LF.
 bool PrintLine(std::string_view text);
 
-// Sends InitSeq and closes the channel, errors ignored. Nothing when no job is open.
+// Sends InitSeq and closes the channel, errors ignored. Nothing when no job
+// is open. A job for a document file or a queue is handed over here, under
+// "Druckauftrag wird übergeben..." and within 10 seconds; a failure is told
+// with its reason.
 void ClosePrinter();
 
 // PRINTER.OPT: channel and model, one 452-byte record.
@@ -65,7 +86,7 @@ void SavePrinterSettings(std::string_view fileName);
 // The 452 bytes of the record (what SavePrinterSettings writes).
 std::string PackPrinterSettings();
 
-// Command kPortFile: asks for the name of a printer file (stored upper-cased).
+// Command kPortFile: asks for the name of a printer file (kept as typed).
 void AskPrinterFile();
 // Command kPrinterSettings: shows the model and the channel.
 void ShowPrinterSettings();

@@ -6,6 +6,7 @@
 //   kPrinterType   ChoosePrinterType()
 //   kPortLpt1–kPortCom2  SelectPrinterPort(command)   (LPT1, LPT2, COM1, COM2)
 //   kPortFile      AskPrinterFile()
+//   kPortSystemPrinter  ChooseSystemPrinter()   (a CUPS queue)
 //   kPrinterSettings  ShowPrinterSettings()
 //   end (kExit)    SavePrinterSettings(kPrinterSettingsFile)
 // (the command codes of analyse/common/menu_numbers.h)
@@ -14,4 +15,5 @@
 #pragma once
 
 #include "analyse/printer/channel.h"
+#include "analyse/printer/cups_printers.h"
 #include "analyse/printer/printer_types.h"

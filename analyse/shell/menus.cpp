@@ -64,6 +64,7 @@ constexpr ui::MenuItemDef kDruckerportItems[] = {
     {PortItem(commands::kPortLpt1), " LPT1 ", 2}, {PortItem(commands::kPortLpt2), " LPT2 ", 3},
     {PortItem(commands::kPortCom1), " COM1 ", 2}, {PortItem(commands::kPortCom2), " COM2 ", 3},
     {PortItem(commands::kPortFile), " Disk ", 2},
+    {PortItem(commands::kPortSystemPrinter), " Systemdrucker ", 2},
 };
 constexpr ui::MenuItemDef kHilfeItems[] = {
     {Item(commands::kHelpMenuItems, kMenuHilfe), " Die Menüpunkte "_cp, 6},

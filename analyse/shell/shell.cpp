@@ -113,6 +113,7 @@ bool DispatchCommand(std::int16_t commandCode) {
     case kPortCom1:
     case kPortCom2: printer::SelectPrinterPort(commandCode); break;
     case kPortFile: printer::AskPrinterFile(); break;
+    case kPortSystemPrinter: printer::ChooseSystemPrinter(); break;
     case kPrinterSettings: printer::ShowPrinterSettings(); break;
     case kHelpMenuItems: ui::ShowHelpTopic(help::kMainMenu); break;
     case kHelpOperation: ui::ShowHelpTopic(help::kOperation); break;

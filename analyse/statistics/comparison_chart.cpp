@@ -1,5 +1,7 @@
 #include "analyse/statistics/comparison_chart.h"
 
+#include <memory>
+
 #include "analyse/printer/printer.h"
 #include "analyse/statistics/chart_buttons.h"
 #include "analyse/statistics/chart_colours.h"
@@ -48,6 +50,8 @@ void DrawComparisonChart(int testNo, char letter, std::string_view subAreaName, 
 
   platform::MouseHide(mouse);
   FreeButtons(kLightGrey);
+  // The chart as it stands without its buttons: the picture of a PDF.
+  const auto chart = std::make_unique<platform::Framebuffer>(platform::GraphicsPixels());
   platform::LeaveGraphics();
   ui::MouseReset();
   ui::MouseShow();
@@ -56,6 +60,7 @@ void DrawComparisonChart(int testNo, char letter, std::string_view subAreaName, 
   if (chosen != 1) return;
   if (!ui::AskYesNo("Bitte Drucker einschalten.", "", "Druckvorgang starten?")) return;
   if (printer::OpenPrinter() != printer::kPrinterOpened) return;
+  if (printer::JobTakesDocument()) printer::SetJobDocument(ComparisonDocument(data, *chart));
   ui::ProgressOpen("Vergleichsstatistik wird gedruckt...");
   PrintComparison(data);
   printer::ClosePrinter();

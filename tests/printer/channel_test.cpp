@@ -157,15 +157,30 @@ TEST(PrinterSettings, UnwritableFileIsSilentAndOldFileSurvivesAFailedSave) {
 
 // --- the channel ------------------------------------------------------------
 
-TEST(PrinterChannel, PortsAndFilesAreToldApartByTheFirstThreeLetters) {
+TEST(PrinterChannel, PortsAreLptOrComAndOneDigitQueuesBeginWithCupsEverythingElseIsAFile) {
   struct Case {
     std::string_view name;
-    bool port;
+    TargetKind kind;
   };
-  const Case cases[] = {{"LPT1", true},   {"lpt2", true},     {"Com3", true},  {"COM2", true},
-                        {"LPTX", true},   {"comment.txt", true}, {"LP1.TXT", false}, {"PRN", false},
-                        {"", false},      {"DRUCKER.PRN", false}, {" LPT1", false}};
-  for (const auto& c : cases) EXPECT_EQ(TargetIsPort(c.name), c.port) << c.name;
+  const Case cases[] = {
+      {"LPT1", TargetKind::kPort},           {"lpt2", TargetKind::kPort},
+      {"Com3", TargetKind::kPort},           {"COM2", TargetKind::kPort},
+      {"LPT0", TargetKind::kPort},           {"LPTX", TargetKind::kPrinterFile},
+      {"comment.txt", TargetKind::kPrinterFile}, {"LPT10", TargetKind::kPrinterFile},
+      {"LP1.TXT", TargetKind::kPrinterFile}, {"PRN", TargetKind::kPrinterFile},
+      {"", TargetKind::kPrinterFile},        {" LPT1", TargetKind::kPrinterFile},
+      {"Computer.pdf", TargetKind::kPdfFile}, {"/tmp/x/Bericht.PDF", TargetKind::kPdfFile},
+      {"pdf", TargetKind::kPrinterFile},     {"ergebnis.utf8.txt", TargetKind::kTextFile},
+      {"ERGEBNIS.UTF8.TXT", TargetKind::kTextFile}, {"ERGEBNIS.TXT", TargetKind::kPrinterFile},
+      {"utf8.txt.prn", TargetKind::kPrinterFile}, {"CUPS:Buero", TargetKind::kCupsQueue},
+      {"cups:laser", TargetKind::kCupsQueue}, {"CUPS", TargetKind::kPrinterFile},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KindOfTarget(c.name), c.kind) << c.name;
+    EXPECT_EQ(TargetIsPort(c.name), c.kind == TargetKind::kPort) << c.name;
+  }
+  EXPECT_EQ(CupsQueueOf("cups:laser"), "laser");
+  EXPECT_EQ(CupsQueueOf("LPT1"), "");
 }
 
 TEST(PrinterChannel, PortTargetsOpenTheDeviceWithoutAnyQuestion) {
@@ -249,6 +264,23 @@ TEST(PrinterChannel, ExistingPrinterFileIsAskedAbout) {
   EXPECT_EQ(TempDir::ReadFile("Out.prn"), "neu");
 }
 
+// Names that merely begin like a port are files: asked about, never sent to a port.
+TEST(PrinterChannel, NamesThatMerelyBeginLikeAPortAreFiles) {
+  TempDir dir;
+  for (const std::string_view target : {"comment.txt", "Lpt1.txt", "COMX", "com"}) {
+    TempDir::WriteFile(std::string(target), "keep");
+    FakeChannel fake;
+    HeadlessBackend s;
+    s.ExpectText("ACHTUNG! Die Druckerdatei " + std::string(target)).Type("n");
+    RunPrinter(s, [&] {
+      ResetPrinterSettings();
+      SetPrinterTarget(target);
+      EXPECT_EQ(OpenPrinter(), kPrinterRefused) << target;
+    });
+    EXPECT_EQ(TempDir::ReadFile(std::string(target)), "keep") << target;
+  }
+}
+
 TEST(PrinterChannel, NewPrinterFileIsCreatedWithoutAQuestion) {
   TempDir dir;
   HeadlessBackend s;
@@ -266,10 +298,7 @@ TEST(PrinterChannel, UnusableFileNamesGiveTheWriteAccessMessage) {
   std::filesystem::create_directory("SUB");
   for (const std::string_view target : {"SUB", "sub/x.prn", "..", "a/b"}) {
     HeadlessBackend s;
-    const std::string upper = platform::Cp437ToUtf8(std::string(target));
-    std::string shown;
-    for (const char c : upper) shown += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    s.ExpectText("Fehler beim Schreibzugriff auf " + shown).ExpectText("Druckvorgang wird abgebrochen.").Enter();
+    s.ExpectText("Fehler beim Schreibzugriff auf " + std::string(target)).ExpectText("Druckvorgang wird abgebrochen.").Enter();
     RunPrinter(s, [&] {
       ResetPrinterSettings();
       SetPrinterTarget(target);
@@ -285,7 +314,7 @@ TEST(PrinterChannel, UnusableFileNamesGiveTheWriteAccessMessage) {
 TEST(PrinterChannel, NameWithANulByteGivesTheWriteAccessMessage) {
   TempDir dir;
   HeadlessBackend s;
-  s.ExpectText("Fehler beim Schreibzugriff auf DRUCK").ExpectText("Druckvorgang wird abgebrochen.").Enter();
+  s.ExpectText("Fehler beim Schreibzugriff auf druck").ExpectText("Druckvorgang wird abgebrochen.").Enter();
   RunPrinter(s, [&] {
     ResetPrinterSettings();
     SetPrinterTarget(std::string("druck\0.prn", 10));
@@ -316,7 +345,7 @@ TEST(PrinterChannel, PortThatCannotBeOpenedGivesThePrinterMessage) {
 // a file of that name stays as it is, and no question comes.
 TEST(PrinterChannel, PortLikeNamesThatAreNoPortGiveThePrinterMessage) {
   TempDir dir;
-  for (const std::string_view target : {"comment.txt", "Lpt1.txt", "COMX", "LPT0", "com"}) {
+  for (const std::string_view target : {"LPT0", "com0"}) {
     TempDir::WriteFile(std::string(target), "keep");
     HeadlessBackend s;
     std::string shown;

@@ -84,12 +84,14 @@ TEST(ChoosePrinterType, NoModelEverSetStartsFromStandarddrucker) {
   });
 }
 
-TEST(AskPrinterFile, AcceptedNameIsStoredUpperCased) {
+// On Linux case and folders belong to the name: it is kept as typed.
+TEST(AskPrinterFile, AcceptedNameIsKeptAsTyped) {
   struct Case {
     std::string typed;
     std::string stored;  // UTF-8
   };
-  for (const Case& c : {Case{"drucker.prn", "DRUCKER.PRN"}, Case{"drücker", "DRÜCKER"}}) {
+  for (const Case& c : {Case{"drucker.prn", "drucker.prn"}, Case{"drücker", "drücker"},
+                        Case{"/tmp/berichte/Ausdruck.txt", "/tmp/berichte/Ausdruck.txt"}}) {
     HeadlessBackend s;
     s.ExpectText("Geben Sie einen gültigen Dateinamen für die Druckerdatei ein:")
         .Type(c.typed)

@@ -66,7 +66,7 @@ TEST(PrinterDialogsInTmux, ChosenModelAndPrinterFileOutliveTheProgram) {
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
 
-    // Druckerport → Disk with a name typed in lower case
+    // Druckerport → Disk with a name typed in lower case: kept as typed
     t.Keys("M-o");
     ASSERT_TRUE(t.WaitFor(" Druckerport ")) << t.Screen();
     t.Type("p");
@@ -76,16 +76,16 @@ TEST(PrinterDialogsInTmux, ChosenModelAndPrinterFileOutliveTheProgram) {
     t.Type("drücker.prn");
     ASSERT_TRUE(t.WaitFor("drücker.prn")) << t.Screen();
     t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("Neue Druckerdatei ist DRÜCKER.PRN.")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("Neue Druckerdatei ist drücker.prn.")) << t.Screen();
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
 
-    ShowSettings(t, "HP DESKJET", "DRÜCKER.PRN");
+    ShowSettings(t, "HP DESKJET", "drücker.prn");
     ExitThroughTheMenu(t);
   }
   const std::string opt = ReadAll(run.Path() / "PRINTER.OPT");
   ASSERT_EQ(opt.size(), 452u);
-  EXPECT_EQ(opt.substr(0, 12), "\x0b" "DR\x9a" "CKER.PRN");  // CP437 Ü
+  EXPECT_EQ(opt.substr(0, 12), "\x0b" "dr\x81" "cker.prn");  // CP437 ü
   EXPECT_EQ(opt.substr(80, 11), "\x0aHP DESKJET");
   EXPECT_EQ(opt.substr(111, 3), "\x02\x1b" "E");               // InitSeq
   EXPECT_EQ(opt.substr(111 + 7 * 31, 6), "\x05\x1b&l8D");      // Spacing8
@@ -93,7 +93,7 @@ TEST(PrinterDialogsInTmux, ChosenModelAndPrinterFileOutliveTheProgram) {
   {
     TmuxSession t("./analyse", run.Path());
     StartToMenu(t);
-    ShowSettings(t, "HP DESKJET", "DRÜCKER.PRN");
+    ShowSettings(t, "HP DESKJET", "drücker.prn");
     ExitThroughTheMenu(t);
   }
   EXPECT_EQ(ReadAll(run.Path() / "PRINTER.OPT"), opt);

@@ -1,0 +1,81 @@
+#include "zordruck/cups_jobs.h"
+
+#include <cups/cups.h>
+
+#include <cstdio>
+
+namespace zor::zordruck {
+
+std::vector<std::string> ListDestinations() {
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    if (dests[i].instance) continue;  // the printer itself is listed once
+    if (dests[i].is_default) names.insert(names.begin(), dests[i].name);
+    else names.emplace_back(dests[i].name);
+  }
+  cupsFreeDests(count, dests);
+  return names;
+}
+
+std::string GermanReason(int ippStatus) {
+  switch (ippStatus) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      return "Diesen Drucker gibt es im System nicht (mehr).";
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+      return "Der Drucker nimmt zur Zeit keine Aufträge an.";
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+      return "Sie dürfen auf diesem Drucker nicht drucken.";
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+      return "Der Drucker nimmt dieses Datenformat nicht an.";
+    case IPP_STATUS_ERROR_BUSY:
+      return "Der Drucker ist gerade belegt.";
+    case IPP_STATUS_ERROR_TOO_MANY_JOBS:
+      return "Die Warteschlange des Druckers ist voll.";
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+      return "Der Druckdienst (CUPS) ist nicht erreichbar.";
+    default: {
+      char text[64];
+      std::snprintf(text, sizeof text, "Der Druckdienst meldet Fehler 0x%04X.", static_cast<unsigned>(ippStatus));
+      return text;
+    }
+  }
+}
+
+namespace {
+
+bool Failed(CupsFailure& failure) {
+  failure.ippStatus = static_cast<int>(cupsLastError());
+  failure.reason = GermanReason(failure.ippStatus);
+  return false;
+}
+
+}  // namespace
+
+bool SubmitJob(std::string_view destination, JobFormat format, std::string_view bytes, int& jobId,
+               CupsFailure& failure) {
+  const std::string name(destination);
+  const std::string title(kJobTitle);
+  jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), 0, nullptr);
+  if (jobId == 0) return Failed(failure);
+  const char* mime = format == JobFormat::kPdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), jobId, title.c_str(), mime, 1) != HTTP_STATUS_CONTINUE)
+    return Failed(failure);
+  constexpr std::size_t kChunk = 65536;
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    const std::string_view piece = bytes.substr(at, kChunk);
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, piece.data(), piece.size()) != HTTP_STATUS_CONTINUE) {
+      (void)cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str());
+      return Failed(failure);
+    }
+  }
+  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str()) != IPP_STATUS_OK) return Failed(failure);
+  return true;
+}
+
+}  // namespace zor::zordruck
