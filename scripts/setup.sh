@@ -16,19 +16,34 @@ fi
 if [ "${1:-}" = bench ]; then
   packages="$packages dialog mc"
 fi
-missing=""
-for p in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-[ -z "$missing" ] && exit 0
+# Printing (the print helper zordruck; CUPS, poppler for the tests): without
+# their recommendations, which would bring drivers, filters and daemons.
+lean="libcairo2-dev libpango1.0-dev libcups2-dev fonts-dejavu-core"
+if [ "${1:-test}" != run ]; then
+  lean="$lean cups-daemon cups-core-drivers cups-client poppler-utils"
+fi
+not_installed() {
+  out=""
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      out="$out $p"
+    fi
+  done
+  echo "$out"
+}
+missing=$(not_installed $packages)
+missing_lean=$(not_installed $lean)
+[ -z "$missing$missing_lean" ] && exit 0
 if [ "$(id -u)" = 0 ]; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  sudo=""
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  sudo="sudo"
 else
   echo "Bitte zuerst die fehlenden Pakete installieren:" >&2
-  echo "  sudo apt-get install$missing" >&2
+  [ -n "$missing" ] && echo "  sudo apt-get install$missing" >&2
+  [ -n "$missing_lean" ] && echo "  sudo apt-get install --no-install-recommends$missing_lean" >&2
   exit 1
 fi
+$sudo apt-get update -qq
+[ -z "$missing" ] || $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+[ -z "$missing_lean" ] || $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing_lean

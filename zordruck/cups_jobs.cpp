@@ -6,17 +6,24 @@
 
 namespace zor::zordruck {
 
-std::vector<std::string> ListDestinations() {
+bool ListDestinations(std::vector<std::string>& names, CupsFailure& failure) {
   cups_dest_t* dests = nullptr;
   const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  std::vector<std::string> names;
+  const ipp_status_t status = cupsLastError();
+  names.clear();
   for (int i = 0; i < count; ++i) {
     if (dests[i].instance) continue;  // the printer itself is listed once
     if (dests[i].is_default) names.insert(names.begin(), dests[i].name);
     else names.emplace_back(dests[i].name);
   }
   cupsFreeDests(count, dests);
-  return names;
+  // No destinations and a server error: there is no scheduler to ask.
+  if (count == 0 && status >= IPP_STATUS_ERROR_INTERNAL) {
+    failure.ippStatus = status;
+    failure.reason = GermanReason(status);
+    return false;
+  }
+  return true;
 }
 
 std::string GermanReason(int ippStatus) {
@@ -61,6 +68,18 @@ bool SubmitJob(std::string_view destination, JobFormat format, std::string_view 
                CupsFailure& failure) {
   const std::string name(destination);
   const std::string title(kJobTitle);
+  // An unknown queue is told as such; the scheduler would only say that
+  // the job could not be created.
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+  if (dest == nullptr) {
+    // libcups says "not found" also when no scheduler answers at all.
+    std::vector<std::string> names;
+    if (!ListDestinations(names, failure)) return false;
+    failure.ippStatus = IPP_STATUS_ERROR_NOT_FOUND;
+    failure.reason = GermanReason(failure.ippStatus);
+    return false;
+  }
+  cupsFreeDests(1, dest);
   jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), 0, nullptr);
   if (jobId == 0) return Failed(failure);
   const char* mime = format == JobFormat::kPdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;

@@ -18,8 +18,8 @@ struct CupsFailure {
 };
 
 // The destinations, the default one first, the others in the scheduler's
-// order. Empty when there are none or no scheduler answers.
-std::vector<std::string> ListDestinations();
+// order. False with the failure when no scheduler answers.
+bool ListDestinations(std::vector<std::string>& names, CupsFailure& failure);
 
 enum class JobFormat { kPdf, kRaw };
 

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analyse/printer/print_document.h"
 #include "platform/cp437.h"
@@ -90,7 +91,10 @@ int MakePdf() {
 }
 
 int ListPrinters() {
-  for (const std::string& name : zordruck::ListDestinations()) std::cout << name << '\n';
+  std::vector<std::string> names;
+  zordruck::CupsFailure failure;
+  if (!zordruck::ListDestinations(names, failure)) return Fail(failure.reason);
+  for (const std::string& name : names) std::cout << name << '\n';
   std::cout.flush();
   return std::cout ? 0 : 1;
 }

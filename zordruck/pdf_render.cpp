@@ -18,7 +18,7 @@ constexpr double kLeft = 56.693;
 constexpr double kTop = 42.520;
 constexpr double kBottom = kPageHeight - 42.520;
 constexpr int kFontSize = 10;
-constexpr double kLineHeight = 12.5;
+constexpr double kLineHeight = 13.0;
 constexpr double kPictureWidth = 400.0;
 constexpr double kPictureGap = 14.0;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
@@ -50,7 +50,8 @@ struct Fonts {
   Fonts() {
     regular = pango_font_description_new();
     pango_font_description_set_family(regular, kFontFamily);
-    pango_font_description_set_size(regular, kFontSize * PANGO_SCALE);
+    // In points of the page: the PDF surface has 72 units per inch.
+    pango_font_description_set_absolute_size(regular, kFontSize * PANGO_SCALE);
     bold = pango_font_description_copy(regular);
     pango_font_description_set_weight(bold, PANGO_WEIGHT_BOLD);
   }

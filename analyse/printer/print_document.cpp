@@ -228,7 +228,8 @@ std::string DocumentAsText(const PrintDocument& document) {
           text += WithoutControls(span.text);
           continue;
         }
-        const std::vector<std::string_view> chars = Characters(WithoutControls(span.text));
+        const std::string clean = WithoutControls(span.text);
+        const std::vector<std::string_view> chars = Characters(clean);
         for (std::size_t i = 0; i < chars.size(); ++i) {
           text += chars[i];
           if (i + 1 < chars.size()) text += ' ';
