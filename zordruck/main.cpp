@@ -20,6 +20,7 @@
 #include "analyse/printer/print_document.h"
 #include "platform/cp437.h"
 #include "platform/error_text.h"
+#include "platform/version.h"
 #include "zordruck/cups_jobs.h"
 #include "zordruck/pdf_render.h"
 
@@ -34,7 +35,8 @@ constexpr std::string_view kUsage =
     "  zordruck pdf                    Dokument von der Standardeingabe als PDF ausgeben\n"
     "  zordruck printers               die Drucker des Systems (CUPS) auflisten\n"
     "  zordruck print <Drucker> pdf    Dokument als PDF an den Drucker übergeben\n"
-    "  zordruck print <Drucker> raw    Druckerdaten unverändert an den Drucker übergeben\n";
+    "  zordruck print <Drucker> raw    Druckerdaten unverändert an den Drucker übergeben\n"
+    "  zordruck --help | --version\n";
 
 int Fail(std::string_view reasonUtf8) {
   std::cerr << reasonUtf8 << '\n';
@@ -132,6 +134,10 @@ int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "--help" || command == "-h") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "zordruck " << platform::ProductVersion() << '\n';
     return 0;
   }
   if (command == "pdf" && argc == 2) return MakePdf();

@@ -181,3 +181,21 @@ TEST(PrintoutFiles, FailuresSayWhyAndLeaveNoFileBehind) {
 
 }  // namespace
 }  // namespace zor::testing
+
+namespace zor::testing {
+namespace {
+
+// analyse starts as light as before: the libraries of PDF and CUPS are the
+// print helper's alone.
+TEST(PrintoutFiles, AnalyseLinksNoneOfThePrintingLibraries) {
+  const std::string analyse = Output("readelf -d " + Quote(std::string(ZOR_RUN_DIR) + "/analyse"));
+  const std::string helper = Output("readelf -d " + Quote(std::string(ZOR_RUN_DIR) + "/zordruck"));
+  ASSERT_NE(analyse.find("(NEEDED)"), std::string::npos) << analyse;
+  for (const char* lib : {"libcairo", "libpango", "libcups"}) {
+    EXPECT_EQ(analyse.find(std::string("[") + lib), std::string::npos) << lib;
+    EXPECT_NE(helper.find(std::string("[") + lib), std::string::npos) << lib;
+  }
+}
+
+}  // namespace
+}  // namespace zor::testing

@@ -17,7 +17,7 @@ std::string Program(const char* name) { return ShellQuote(std::string(ZOR_BUILD_
 TEST(Version, VersionSwitchPrintsNameAndVersion) {
   const std::string version = ZOR_VERSION;
   EXPECT_EQ(version, "1.01");
-  for (const char* name : {"analyse", "zordata"}) {
+  for (const char* name : {"analyse", "zordata", "zordruck"}) {
     EXPECT_EQ(RunShell(Program(name) + " --version </dev/null; echo \"rc=$?\""),
               std::string(name) + " " + version + "\nrc=0\n");
   }
