@@ -162,7 +162,7 @@ std::unique_ptr<PrinterDevice> CreateFileDevice(std::string_view cp437Name, int&
     return device;
   }
   auto out = std::make_unique<OutputFile>();
-  if (const FileResult r = out->Open(cp437Name, OutputMode::kTruncate); !r) {
+  if (const FileResult r = out->OpenUserPath(cp437Name, OutputMode::kTruncate); !r) {
     error = r.error;
     return nullptr;
   }

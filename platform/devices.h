@@ -35,11 +35,12 @@ class PrinterDevice {
 // line). Null and error set (ENODEV for a name that is no port) on failure.
 std::unique_ptr<PrinterDevice> OpenPortDevice(std::string_view cp437Name, int& error);
 
-// Creates or truncates the printer file in the current directory and opens
-// it for writing, as an OutputFile of files.h (a new file for its owner
-// only; a device, FIFO or planted link is refused). Null and error set on
-// failure (EINVAL for a name that cannot name a file or a special file,
-// EISDIR for a directory, ELOOP for a refused link). Its writes are counted by the
+// Creates or truncates the printer file under the name as typed (folders
+// included) and opens it for writing, as OutputFile::OpenUserPath of
+// files.h (a new file for its owner only; a device, FIFO, planted link or
+// another owner's file is refused). Null and error set on failure (EINVAL
+// for a name that cannot name a file or a special file, EISDIR for a
+// directory, ELOOP for a refused link, EEXIST for another owner's file). Its writes are counted by the
 // file fault hook of files.h, so tests can make them fail.
 std::unique_ptr<PrinterDevice> CreateFileDevice(std::string_view cp437Name, int& error);
 

@@ -18,7 +18,7 @@ std::string GermanErrorText(int error) {
     case ENOSPC:
     case EDQUOT: return std::string("Auf dem Datenträger ist kein Platz mehr."_cp);
     case EISDIR: return "Der Name bezeichnet einen Ordner.";
-    case EEXIST: return "Die Datei gibt es schon; sie darf nicht ersetzt werden.";
+    case EEXIST: return std::string("Die Datei gehört einem anderen Benutzer."_cp);
     case ELOOP: return "Symbolische Verweise werden hier nicht verfolgt.";
     case ENAMETOOLONG: return "Der Name ist zu lang.";
     case EINVAL: return std::string("Der Name ist als Dateiname nicht gültig."_cp);

@@ -159,11 +159,13 @@ struct WriteTarget {
 
 constexpr int kLinkHops = 8;
 
-int ResolveWriteTarget(std::string_view cp437Name, WriteTarget& t) {
+// folder: the (host) path of the folder that holds the name, "" for the
+// current directory; it is taken as the user typed it.
+int ResolveWriteTarget(std::string_view cp437Name, WriteTarget& t, const std::string& folder = std::string()) {
   t.name = HostPath(cp437Name);
   if (t.name.empty()) return EINVAL;
   CloseFd(t.dir);
-  t.dir = OpenDirectoryAt(AT_FDCWD, "");
+  t.dir = OpenDirectoryAt(AT_FDCWD, folder);
   if (t.dir < 0) return errno;
   t.exists = false;
   t.viaLink = false;
@@ -235,10 +237,12 @@ int OpenWriteTarget(const WriteTarget& t, int flags, bool create, int& fd) {
 
 // Resolves and opens, again when the entry changed between the two (a file
 // created or replaced by another program at that moment).
-int OpenForWrite(std::string_view cp437Name, int flags, bool create, WriteTarget& t, int& fd) {
+int OpenForWrite(std::string_view cp437Name, int flags, bool create, WriteTarget& t, int& fd,
+                 const std::string& folder = std::string(), bool ownFileOnly = false) {
   int e = 0;
   for (int tries = 0; tries < 3; ++tries) {
-    if ((e = ResolveWriteTarget(cp437Name, t)) != 0) return e;
+    if ((e = ResolveWriteTarget(cp437Name, t, folder)) != 0) return e;
+    if (ownFileOnly && t.exists && t.st.st_uid != ::geteuid()) return EEXIST;
     e = OpenWriteTarget(t, flags, create, fd);
     if (e != EEXIST && e != EAGAIN && e != ELOOP) return e;
     if (e == ELOOP && t.exists) return e;  // a link appeared in place of the file
@@ -554,11 +558,41 @@ FileResult AppendToFile(std::string_view cp437Name, std::string_view bytes) {
   return r ? closed : r;
 }
 
-FileResult OutputFile::Open(std::string_view cp437Name, OutputMode mode) {
+bool SplitUserPath(std::string_view cp437Path, std::string& folder, std::string& name) {
+  const std::size_t slash = cp437Path.rfind('/');
+  name = std::string(slash == std::string_view::npos ? cp437Path : cp437Path.substr(slash + 1));
+  folder.clear();
+  if (!ValidFileName(name) || cp437Path.find('\0') != std::string_view::npos) return false;
+  if (slash == std::string_view::npos) return true;
+  // Each folder name as HostPath turns a name into the one a user types.
+  std::string_view rest = cp437Path.substr(0, slash);
+  if (rest.empty()) folder = "/";
+  while (!rest.empty()) {
+    const std::size_t next = rest.find('/');
+    const std::string_view part = rest.substr(0, next);
+    if (part.empty() || part == "." || part == "..") folder += part;
+    else folder += HostPath(part);
+    if (next == std::string_view::npos) break;
+    folder += '/';
+    rest.remove_prefix(next + 1);
+  }
+  return true;
+}
+
+FileResult OutputFile::Open(std::string_view cp437Name, OutputMode mode) { return OpenIn("", cp437Name, mode, false); }
+
+FileResult OutputFile::OpenUserPath(std::string_view cp437Path, OutputMode mode) {
+  std::string folder, name;
+  if (!SplitUserPath(cp437Path, folder, name)) return Err(EINVAL);
+  return OpenIn(folder, name, mode, true);
+}
+
+FileResult OutputFile::OpenIn(const std::string& folder, std::string_view cp437Name, OutputMode mode,
+                              bool ownFileOnly) {
   (void)Close();
   WriteTarget t;
   const int flags = mode == OutputMode::kUpdate ? O_RDWR : O_WRONLY | (mode == OutputMode::kAppend ? O_APPEND : 0);
-  if (const int e = OpenForWrite(cp437Name, flags, mode != OutputMode::kUpdate, t, fd_)) return Err(e);
+  if (const int e = OpenForWrite(cp437Name, flags, mode != OutputMode::kUpdate, t, fd_, folder, ownFileOnly)) return Err(e);
   dir_ = t.dir;
   t.dir = -1;
   name_ = t.name;

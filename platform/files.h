@@ -108,6 +108,11 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   FileResult Open(std::string_view cp437Name, OutputMode mode);
+  // A printer or export file under the name the user typed: folders as
+  // typed (from the current directory, or absolute), the file itself by the
+  // rules above; an existing file of another owner is refused as well
+  // (EEXIST), so that nothing is ever written into someone else's file.
+  FileResult OpenUserPath(std::string_view cp437Path, OutputMode mode);
   bool IsOpen() const { return fd_ >= 0; }
   // Writes all of bytes (at the end in kAppend mode).
   FileResult Write(std::string_view bytes);
@@ -127,6 +132,7 @@ class OutputFile {
   int Descriptor() const { return fd_; }
 
  private:
+  FileResult OpenIn(const std::string& folder, std::string_view cp437Name, OutputMode mode, bool ownFileOnly);
   int fd_ = -1;
   int dir_ = -1;
   std::string name_;
@@ -241,6 +247,9 @@ struct FileIdentity {
 // The identity of the name itself (a link is not followed); false when it
 // does not exist.
 bool ReadFileIdentity(std::string_view cp437Name, FileIdentity& identity);
+// A path as typed split into its folder (the host path, "" for none) and its
+// last component (CP437); false when the last component names no file.
+bool SplitUserPath(std::string_view cp437Path, std::string& folder, std::string& name);
 
 // A plain file opened for reading as a stdio stream, for readers that go
 // record by record; nullptr for a missing file, a directory, a FIFO, a device

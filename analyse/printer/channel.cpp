@@ -47,6 +47,15 @@ std::unique_ptr<platform::PrinterDevice> g_channel;
 bool g_open = false;
 Job g_job;
 
+// No job: nothing collected, no document file left open.
+void ResetJob() {
+  g_job.file.Discard();
+  g_job.mode = JobMode::kDevice;
+  g_job.kind = TargetKind::kPrinterFile;
+  g_job.bytes.clear();
+  g_job.document = PrintDocument{};
+}
+
 constexpr unsigned kRetryWaitMs = 10000;
 constexpr std::size_t kMessageWidth = 60;
 
@@ -202,7 +211,7 @@ std::string_view CupsQueueOf(std::string_view cp437Name) {
 void ResetPrinterSettings() {
   if (g_channel) g_channel->Close();
   g_channel.reset();
-  g_job = Job{};
+  ResetJob();
   SetPrinterType(1);
   PrinterTarget = "LPT1";
   g_open = false;
@@ -217,7 +226,7 @@ int OpenPrinter() {
                   "Bitte wählen Sie im Menü \"Optionen\" einen Druckerport."_cp);
     return kPrinterFailed;
   }
-  g_job = Job{};
+  ResetJob();
   g_job.kind = KindOfTarget(PrinterTarget);
   int error = 0;
   switch (g_job.kind) {
@@ -290,7 +299,7 @@ void ClosePrinter() {
   g_channel.reset();
   g_open = false;
   HandOver();
-  g_job = Job{};
+  ResetJob();
 }
 
 std::string PackPrinterSettings() {

@@ -63,10 +63,35 @@ TEST(Devices, FileDeviceRefusesBadNamesAndDirectories) {
     std::string_view name;
     int error;
   };
-  for (const Case c : {Case{"SUB", EISDIR}, Case{"../X", EINVAL}, Case{"", EINVAL}, Case{"..", EINVAL}}) {
+  for (const Case c : {Case{"SUB", EISDIR}, Case{"SUB/", EINVAL}, Case{"fehlt/X", ENOENT}, Case{"", EINVAL},
+                       Case{"..", EINVAL}, Case{"SUB/..", EINVAL}}) {
     int error = 0;
     EXPECT_EQ(CreateFileDevice(c.name, error), nullptr) << c.name;
     EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
+// A printer file is named as the user typed it: in a folder, in its own case.
+TEST(Devices, FileDeviceTakesFoldersAsTypedAndNoOtherOwnersFile) {
+  TempDir dir;
+  std::filesystem::create_directory("Berichte");
+  int error = 0;
+  auto device = CreateFileDevice("Berichte/Druck.prn", error);
+  ASSERT_NE(device, nullptr) << error;
+  EXPECT_EQ(device->WriteByte('x'), 0);
+  device->Close();
+  EXPECT_EQ(TempDir::ReadFile("Berichte/Druck.prn"), "x");
+  EXPECT_EQ(std::filesystem::status("Berichte/Druck.prn").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  device = CreateFileDevice((dir.Path() / "Berichte" / "Absolut.prn").string(), error);
+  EXPECT_NE(device, nullptr) << error;
+  if (::geteuid() == 0) {
+    TempDir::WriteFile("fremd.prn", "keep");
+    ASSERT_EQ(::chown("fremd.prn", 65534, 65534), 0);
+    ::chmod("fremd.prn", 0666);
+    EXPECT_EQ(CreateFileDevice("fremd.prn", error), nullptr);
+    EXPECT_EQ(error, EEXIST);
+    EXPECT_EQ(TempDir::ReadFile("fremd.prn"), "keep");
   }
 }
 
