@@ -120,6 +120,7 @@ int Print(std::string_view destination, std::string_view format) {
   } else {
     return Usage();
   }
+  zordruck::ReleaseFontCaches();
   int jobId = 0;
   zordruck::CupsFailure failure;
   if (!zordruck::SubmitJob(destination, jobFormat, bytes, jobId, failure)) return Fail(failure.reason);
@@ -140,7 +141,11 @@ int main(int argc, char** argv) {
     std::cout << "zordruck " << platform::ProductVersion() << '\n';
     return 0;
   }
-  if (command == "pdf" && argc == 2) return MakePdf();
+  if (command == "pdf" && argc == 2) {
+    const int code = MakePdf();
+    zordruck::ReleaseFontCaches();
+    return code;
+  }
   if (command == "printers" && argc == 2) return ListPrinters();
   if (command == "print" && argc == 4) return Print(argv[2], argv[3]);
   return Usage();

@@ -18,4 +18,8 @@ using PdfSink = std::function<bool(std::string_view bytes)>;
 // True when the whole PDF went to the sink; false with an English reason.
 bool RenderPdf(const printer::PrintDocument& document, const PdfSink& sink, std::string& error);
 
+// Gives back what the font libraries keep for the whole process (their
+// caches), once nothing is rendered any more: at the end of the program.
+void ReleaseFontCaches();
+
 }  // namespace zor::zordruck
