@@ -161,6 +161,7 @@ TEST(PrintoutFiles, FailuresSayWhyAndLeaveNoFileBehind) {
         .ExpectText("Das Druckprogramm zordruck ist nicht installiert.")
         .Enter();
     RunPrintSession(s, [&] {
+      WriteBergerEvaluation();
       printer::SetPrintHelperPath((dir.Path() / "kein-zordruck").string());
       printer::SetPrinterTarget("Bericht.pdf");
       evaluation::PrintResultFile();
@@ -173,6 +174,7 @@ TEST(PrintoutFiles, FailuresSayWhyAndLeaveNoFileBehind) {
     HeadlessBackend s;
     s.ExpectText("Fehler beim Schreibzugriff auf").ExpectText("...xxxxxxxxxxxxxxxxxxx/yyyyyyyyyyyyyyyyyyyy/Bericht.utf8.txt").ExpectText("Den Ordner gibt es nicht.").Enter();
     RunPrintSession(s, [&] {
+      WriteBergerEvaluation();
       printer::SetPrinterTarget(longName);
       evaluation::PrintResultFile();
     });
