@@ -8,10 +8,10 @@ set -eu
 packages="cmake ninja-build g++ pkg-config make libyaml-cpp-dev libasound2-dev libncurses-dev console-setup-linux
  zlib1g-dev libsixel-dev"
 if [ "${1:-test}" = package ]; then
-  packages="$packages dpkg-dev"
+  packages="$packages dpkg-dev file"
 elif [ "${1:-test}" != run ]; then
   packages="$packages clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
- dpkg-dev lintian groff-base man-db locales xvfb xterm xfonts-base x11-utils xdotool imagemagick"
+ dpkg-dev file lintian groff-base man-db locales xvfb xterm xfonts-base x11-utils xdotool imagemagick"
 fi
 if [ "${1:-}" = bench ]; then
   packages="$packages dialog mc"
