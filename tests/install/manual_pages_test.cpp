@@ -68,7 +68,7 @@ TEST(ManualPages, HaveTheSectionsAUserLooksFor) {
   // what a page must say beyond that: a section and a word in it
   const std::map<std::string, std::vector<std::pair<std::string, std::string>>> more = {
       {"analyse",
-       {{"TASTEN", "F1"}, {"DRUCKEN", "Druckerport"}, {"UMGEBUNG", "TERM"}, {"UMGEBUNG", "LC_CTYPE"},
+       {{"TASTEN", "F1"}, {"DRUCKEN", "Druckerport"}, {"DRUCKEN", "CUPS"}, {"UMGEBUNG", "TERM"}, {"UMGEBUNG", "LC_CTYPE"},
         {"UMGEBUNG", "kitty"}, {"UMGEBUNG", "Sixel"}, {"DATEIEN", "CP437"}, {"DATEIEN", "iconv"},
         {"EXIT-STATUS", "Dateifehler"}}},
       {"katalog", {{"TASTEN", "F1"}, {"UMGEBUNG", "TERM"}, {"DATEIEN", "CP437"}, {"EXIT-STATUS", "KATALOG.DAT"}}},
