@@ -140,6 +140,15 @@ const std::vector<PairedItem> kPairedItems = {
     // Rassismus: jobs kept from immigrant competition by the state (15) and
     // newcomers behind long-time residents in work and housing (23).
     {"POLITIK", {310, 311, 312}, {"staat", "konkurrenz", "zugewandert"}, {"wohnung", "neu"}},
+    // Feingefühl Sensationslust: violent films (22, also read by Aggressivität)
+    // and reports of crimes and catastrophes (26).
+    {"FEINGEF", {520, 521, 522, 523, 524, 525}, {"film"}, {"bericht"}},
+    // Sexualität Romantik: small surprises and gifts (14) and courting with
+    // passion (15, also read by Aggressive Sexualität).
+    {"SEX", {620, 621, 622, 623, 624, 625, 626, 627, 628, 629}, {"überrasch", "geschenk"}, {"werb"}},
+    // Sexualität Hemmnisse: talk of sexuality in public (64) and one's own
+    // unease in talking of it (62, also read by Sexuelle Scheu).
+    {"SEX", {460, 461, 462}, {"öffentlich"}, {"gespräch", "sprechen"}},
 };
 
 bool Names(const std::string& text, const std::vector<std::string>& stems) {
