@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <ctime>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -476,6 +477,43 @@ FileResult Replacement::Write(std::string_view bytes) {
   if (e == 0) {
     if (bytes.size() >= kReplaceBuffer) e = WriteAll(fd_, bytes);
     else buffer_.append(bytes);
+  }
+  if (e != 0) Abort();
+  return FileResult{e};
+}
+
+FileResult Replacement::CopyFrom(const ReadOnlyFile& from, std::uint64_t offset, std::uint64_t length) {
+  if (fd_ < 0 || from.fd_ < 0) return Err(EBADF);
+  int e = buffer_.empty() ? 0 : WriteAll(fd_, buffer_);
+  buffer_.clear();
+  constexpr std::uint64_t kPiece = 8u << 20;
+  auto in = static_cast<loff_t>(offset);
+  bool kernelCopy = true;
+  std::string piece;
+  while (e == 0 && length > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min(length, kPiece));
+    if ((e = detail::FileFault(FileOp::Write)) != 0) break;
+    ssize_t n = -1;
+    if (kernelCopy) {
+      n = ::copy_file_range(from.fd_, &in, fd_, nullptr, want, 0);
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) kernelCopy = false;
+    }
+    if (!kernelCopy) {
+      if ((e = ReadFully(from.fd_, static_cast<std::uint64_t>(in), want, piece)) != 0) break;
+      if (piece.empty()) break;
+      if ((e = WriteAll(fd_, piece)) != 0) break;
+      n = static_cast<ssize_t>(piece.size());
+      in += n;
+    } else if (n < 0) {
+      if (errno == EINTR) continue;
+      e = errno;
+      break;
+    }
+    if (n == 0) break;  // the end of the other file
+    length -= static_cast<std::uint64_t>(n);
+    // The disk starts writing what is copied while the copy goes on, so that
+    // the sync at the end has less left to wait for.
+    (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   if (e != 0) Abort();
   return FileResult{e};

@@ -152,6 +152,9 @@ class Replacement {
 
   FileResult Begin(std::string_view cp437Name);
   FileResult Write(std::string_view bytes);
+  // Appends length bytes of another file from the offset, copied by the
+  // kernel (copy_file_range) where it can; fewer at that file's end.
+  FileResult CopyFrom(const class ReadOnlyFile& from, std::uint64_t offset, std::uint64_t length);
   // Puts the new file in place (see ReplaceFile for the directory sync).
   FileResult Commit();
   void Abort();
@@ -299,6 +302,7 @@ class ReadOnlyFile {
   void Close();
 
  private:
+  friend class Replacement;
   int fd_ = -1;
 };
 

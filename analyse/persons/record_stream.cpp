@@ -19,17 +19,15 @@ bool RecordStream::Open(std::string_view cp437Name, std::size_t recordSize) {
 bool RecordStream::Next(std::string_view& record) {
   if (!file_.IsOpen() || failed_) return false;
   if (buffer_.size() - at_ < recordSize_) {
-    // Whole records per read, so that one never straddles two buffers.
+    // Whole records per read from a record's start, so that one never
+    // straddles two reads (only a partial record at the end is left over).
     const std::size_t want = (kBufferBytes / recordSize_ + 1) * recordSize_;
-    std::string more;
-    if (!file_.ReadAt(offset_, want, more).ok()) {
+    offset_ += at_;
+    at_ = 0;
+    if (!file_.ReadAt(offset_, want, buffer_).ok()) {
       failed_ = true;
       return false;
     }
-    buffer_.erase(0, at_);
-    at_ = 0;
-    offset_ += more.size();
-    buffer_ += more;
     if (buffer_.size() < recordSize_) return false;
   }
   record = std::string_view(buffer_).substr(at_, recordSize_);

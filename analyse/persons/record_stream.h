@@ -34,6 +34,7 @@ class RecordStream {
   std::uint32_t Count() const;
   bool HasPartialRecord() const;
   std::uint64_t Size() const { return file_.Size(); }
+  const platform::ReadOnlyFile& File() const { return file_; }
 
   void Close();
 
@@ -42,7 +43,7 @@ class RecordStream {
   std::size_t recordSize_ = 1;
   std::string buffer_;
   std::size_t at_ = 0;         // next record's offset in buffer_
-  std::uint64_t offset_ = 0;   // file offset just behind buffer_
+  std::uint64_t offset_ = 0;   // file offset of buffer_
   std::uint32_t index_ = 0;
   std::uint32_t next_ = 0;
   bool failed_ = false;

@@ -150,21 +150,22 @@ bool InsertAtFront(const ResultRecord& run, bool refuseOpen) {
   // A file that is there but cannot be opened is never created anew over
   // the runs it holds.
   if (opened == Opened::kNotOpened) common::FatalFileError(ResultsCreateError());
+  std::uint64_t whole = 0;  // bytes of the whole records
+  if (opened == Opened::kOpen) {
+    std::string_view bytes;
+    while (old.Next(bytes)) {
+      if (refuseOpen && ResultPersonIdOf(bytes) == run.PersonId && !ResultCompletedOf(bytes)) return false;
+      whole += kResultRecordSize;
+    }
+    if (old.Failed()) common::FatalFileError(ResultsReadError());
+  }
+  // The older runs follow byte for byte, copied by the kernel; a partial
+  // record at the end was never a run and is left behind.
   platform::Replacement out;
   const std::string_view writeError = opened == Opened::kMissing ? ResultsCreateError() : ResultsWriteError();
   if (!out.Begin(kResultsFileName).ok()) common::FatalFileError(writeError);
   if (!out.Write(WriteResultRecord(run)).ok()) common::FatalFileError(writeError);
-  std::string_view bytes;
-  while (old.Next(bytes)) {
-    // The older runs follow byte for byte; a partial record at the end was
-    // never a run and is left behind.
-    if (refuseOpen && ResultPersonIdOf(bytes) == run.PersonId && !ResultCompletedOf(bytes)) {
-      out.Abort();
-      return false;
-    }
-    if (!out.Write(bytes).ok()) common::FatalFileError(writeError);
-  }
-  if (old.Failed()) common::FatalFileError(ResultsReadError());
+  if (whole > 0 && !out.CopyFrom(old.File(), 0, whole).ok()) common::FatalFileError(writeError);
   if (!out.Commit().ok()) common::FatalFileError(writeError);
   return true;
 }

@@ -118,8 +118,8 @@ void BM_QuestionScreenDrawAndAnswer(benchmark::State& state) {
 BENCHMARK(BM_QuestionScreenDrawAndAnswer)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // A whole EXTINT run of 191 answers and 11 headings, stored after every answer
-// (each store a crash-safe replace of RESULTS.DAT: temp file, fsync, rename,
-// fsync of the directory). Almost all of the wall time on a disk is the
+// (the first store puts the run in RESULTS.DAT, each later one goes through
+// the journal: one fsync per answer). Much of the wall time on a disk is the
 // kernel's fsync, so the run is measured twice: on a tmpfs (/dev/shm, where
 // fsync returns at once), which shows the cost of our own code, and on the
 // disk of /tmp, which shows what the flushes add on this machine.
@@ -147,6 +147,7 @@ void WholeExtintRun(benchmark::State& state, const std::string& base) {
       tr::BeginRunStore(zor::persons::kNewRun);
       tr::RunTest(person, rec);
       tr::StoreRunRecord(rec);
+      tr::EndRunStore();
       if (!rec.Completed) state.SkipWithError("run not completed");
       std::filesystem::remove("RESULTS.DAT");
     }
