@@ -9,16 +9,6 @@ namespace {
 
 using namespace zor::literals;
 
-constexpr SubArea kSubAreas[] = {  // letters "ASNEGHZ"
-    {'A', "Autonomie"_cp, 27.0L, "abhängig"_cp, "autonom"_cp},
-    {'S', "Schuldgefühl"_cp, 10.0L, "kein Schuldgefühl"_cp, "Schuldgefühl"_cp},
-    {'N', "Angst"_cp, 21.0L, "nicht ängstlich"_cp, "ängstlich"_cp},
-    {'E', "Selbstachtung"_cp, 29.0L, "Minderwertigkeitsgefühl"_cp, "Selbstachtung"_cp},
-    {'G', "Glück"_cp, 30.0L, "unglücklich"_cp, "glücklich"_cp},
-    {'H', "Hypochondrie"_cp, 7.0L, "Gesundheit"_cp, "Hypochondrie"_cp},
-    {'Z', "Zwanghaftigkeit"_cp, 13.0L, "gelassen"_cp, "zwanghaft"_cp},
-};
-
 // A 5. v = M(196), w = M(191): if v ≥ 1.5 and v − w > 1.9: block 150.
 void AutonomieGap(Script& s) {
   const long double v = s.Mean(M(196));
@@ -98,7 +88,7 @@ constexpr Section kSections[] = {
 }  // namespace
 
 const StandardReport kAusgegl = {
-    "AUSGEGL", kSubAreas, kSections, 1000, "Zusammenfassung im Test Ausgeglichenheit:",
+    "AUSGEGL", kAusgeglSubAreas, kSections, 1000, "Zusammenfassung im Test Ausgeglichenheit:",
     {.afterSection = 36, .lastSectionShort = false, .progressStep = 14, .beforeSummary = 31, .afterSummaryText = 36},
 };
 

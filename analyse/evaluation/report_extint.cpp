@@ -9,16 +9,6 @@ namespace {
 
 using namespace zor::literals;
 
-constexpr SubArea kSubAreas[] = {  // letters "AIRSUXV"
-    {'A', "Aktivität"_cp, 22.0L, "inaktiv"_cp, "aktiv"_cp},
-    {'I', "Impulsivität"_cp, 23.3L, "beherrscht"_cp, "impulsiv"_cp},
-    {'R', "Risikobereitschaft"_cp, 20.7L, "vorsichtig"_cp, "risikobereit"_cp},
-    {'S', "Soziabilität"_cp, 22.0L, "einzelgängerisch"_cp, "gesellig"_cp},
-    {'U', "Ausdrucksfähigkeit"_cp, 15.3L, "gehemmt"_cp, "ausdrucksfähig"_cp},
-    {'X', "Reflexionsfähigkeit"_cp, 23.3L, "handelnd"_cp, "denkend"_cp},
-    {'V', "Verantwortlichkeit"_cp, 19.3L, "unverantwortlich"_cp, "verantwortlich"_cp},
-};
-
 constexpr Item kAktivitaet[] = {
     {Mx(5, 6, 7, 8), Band(21).Negative(20)},
     {Mx(10, 13, 15), Band(31).Negative(30)},
@@ -74,7 +64,7 @@ constexpr Section kSections[] = {
 }  // namespace
 
 const StandardReport kExtInt = {
-    "EXTINT", kSubAreas, kSections, 990, "Zusammenfassung im Test Extraversion/Introversion:",
+    "EXTINT", kExtintSubAreas, kSections, 990, "Zusammenfassung im Test Extraversion/Introversion:",
     // the last section (Verantwortlichkeit) ends short, without a page check
     {.afterSection = 35, .lastSectionShort = true, .progressStep = 14, .beforeSummary = 31, .afterSummaryText = 36},
 };

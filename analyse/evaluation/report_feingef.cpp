@@ -9,14 +9,6 @@ namespace {
 
 using namespace zor::literals;
 
-constexpr SubArea kSubAreas[] = {  // letters "ADLMS"
-    {'A', "Aggressivität"_cp, 17.0L, "friedlich"_cp, "aggressiv"_cp},
-    {'D', "Dogmatismus"_cp, 19.0L, "flexibel"_cp, "dogmatisch"_cp},
-    {'L', "Leistungsorientierung"_cp, 19.0L, "ehrgeizlos"_cp, "leistungsorientiert"_cp},
-    {'M', "Manipulation"_cp, 17.0L, "einfühlsam"_cp, "manipulativ"_cp},
-    {'S', "Sensationslust"_cp, 21.0L, "beherrscht"_cp, "sensationslustig"_cp},
-};
-
 // Each conditional item takes w by the v of the item marked V before it.
 
 // A 2. w = M(22): v > 3.0 / 1.0 < v ≤ 3.0 / v ≤ 1.0.
@@ -108,7 +100,7 @@ constexpr Section kSections[] = {
 }  // namespace
 
 const StandardReport kFeingef = {
-    "FEINGEF", kSubAreas, kSections, 1000, "Zusammenfassung im Test Feingefühl:"_cp,
+    "FEINGEF", kFeingefSubAreas, kSections, 1000, "Zusammenfassung im Test Feingefühl:"_cp,
     {.afterSection = 36, .lastSectionShort = false, .progressStep = 19, .beforeSummary = 31, .afterSummaryText = 36},
 };
 

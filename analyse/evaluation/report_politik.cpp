@@ -9,16 +9,6 @@ namespace {
 
 using namespace zor::literals;
 
-constexpr SubArea kSubAreas[] = {  // letters "GARSLEP"
-    {'G', "Großzügigkeit"_cp, 25.0L, "streng"_cp, "großzügig"_cp},
-    {'A', "Rassismus"_cp, 25.0L, "anti-rassistisch"_cp, "rassistisch"_cp},
-    {'R', "Religionismus"_cp, 15.0L, "atheistisch"_cp, "religiös"_cp},
-    {'S', "Sozialismus"_cp, 26.0L, "kapitalistisch"_cp, "sozial"_cp},
-    {'L', "Liberalismus"_cp, 23.0L, "nicht liberal"_cp, "liberal"_cp},
-    {'E', "Reaktionismus"_cp, 26.0L, "progressiv"_cp, "reaktionär"_cp},
-    {'P', "Pazifismus"_cp, 24.0L, "kämpferisch"_cp, "pazifistisch"_cp},
-};
-
 // S 2, after its band: both v and M(112) strictly above 2.4; then the paragraph ends.
 void SozialismusBoth(Script& s) {
   const long double m112 = s.Mean(M(112));
@@ -70,7 +60,7 @@ constexpr Section kSections[] = {
 }  // namespace
 
 const StandardReport kPolitik = {
-    "POLITIK", kSubAreas, kSections, 1000, "Zusammenfassung im Test Politik:",
+    "POLITIK", kPolitikSubAreas, kSections, 1000, "Zusammenfassung im Test Politik:",
     {.afterSection = 36, .lastSectionShort = false, .progressStep = 14, .beforeSummary = 31, .afterSummaryText = 36},
 };
 

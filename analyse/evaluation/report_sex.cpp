@@ -14,19 +14,6 @@ namespace {
 
 using namespace zor::literals;
 
-// Letters "ABEFGHIKLMNOPRSTUZ"; F, K, N and P are scored but have no section.
-constexpr std::pair<char, Name30> kSubAreas[] = {
-    {'A', "Aggressive Sexualität"_cp}, {'B', "Sexuelle Befriedigung"_cp},
-    {'E', "Sexueller Ekel"_cp},        {'F', "Sexuelle Befriedigung"_cp},
-    {'G', "Sexuelle Großzügigkeit"_cp}, {'H', "Religiöse Hemmnisse, Prüderie"_cp},
-    {'I', "Romantik"_cp},              {'K', "Körperliche Sexualität"_cp},
-    {'L', "Sexuelle Libido"_cp},       {'M', "Männlichkeit/Weiblichkeit"_cp},
-    {'N', "Neurotische Sexualität"_cp}, {'O', "Pornographie"_cp},
-    {'P', "Prüderie"_cp},              {'R', "Sexuelle Erregung"_cp},
-    {'S', "Sexuelle Scheu"_cp},        {'T', "Treue"_cp},
-    {'U', "Unpersönliche Sexualität"_cp}, {'Z', "Selbstzufriedenheit"_cp},
-};
-
 // S 4. Only when Score40 > 24.
 void ScheuGuarded(Script& s) {
   if (s.When(s.Score40() > 24)) s.Write(s.Mean(M(67)), Above(1.6L, 1040).Above(0.8L, 1041).Else(1042));
@@ -163,8 +150,8 @@ constexpr int kPageCheck = 35;  // after each section and each summary block
 constexpr char kScaleMark = static_cast<char>(179);  // │
 
 std::string NameOf(char letter) {
-  for (const auto& [l, name] : kSubAreas)
-    if (l == letter) return name.Padded();
+  for (const SubArea& area : kSexSubAreas)
+    if (area.letter == letter) return area.name.Padded();
   return {};
 }
 

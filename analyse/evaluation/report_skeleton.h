@@ -11,29 +11,12 @@
 #include <string_view>
 
 #include "analyse/evaluation/report_script.h"
+#include "analyse/evaluation/sub_areas.h"
 #include "analyse/persons/records.h"
 
 namespace zor::evaluation::script {
 
-inline constexpr int kSubAreaNameCapacity = 30;
-
-// A sub-area name as stored: string[30], padded with spaces.
-struct Name30 {
-  std::array<char, kSubAreaNameCapacity> text{};
-  constexpr Name30(std::string_view name) {  // NOLINT: written as a plain literal in the tables
-    for (std::size_t i = 0; i < text.size(); ++i) text[i] = i < name.size() ? name[i] : ' ';
-  }
-  std::string Padded() const { return std::string(text.data(), text.size()); }
-};
-
-// One row of a test's sub-area table (index order of its letter string).
-struct SubArea {
-  char letter;
-  Name30 name;
-  long double average;  // on the 0..40 scale of Score40
-  std::string_view lowPole;
-  std::string_view highPole;
-};
+using evaluation::SubArea;
 
 // One section of a script: letter, base block of its relative text, items.
 struct Section {
