@@ -1,5 +1,7 @@
 #include "analyse/evaluation/report_pieces.h"
 
+#include "analyse/evaluation/sub_areas.h"
+
 #include <cmath>
 
 #include "analyse/evaluation/report_texts.h"
@@ -138,7 +140,7 @@ void WriteHeaderTop(const std::string& name, long double points, long double max
   WriteResultLine(std::string(title.size(), kRuleGlyph));
   WriteResultLine("");
   WriteResultLine("                   Von Ihnen erreichte Punkte: " +
-                  PadLeft(FormatWhole(Scaled(100.0L, points, maxPoints)), 3) + " von 100");
+                  PadLeft(FormatWhole(PointsOf100(points, maxPoints)), 3) + " von 100");
 }
 
 std::string AveragePoints(long double average) { return PadLeft(FormatWhole(average / 4.0L * 10.0L), 3); }

@@ -114,4 +114,10 @@ using sub_area_tables::kSexSubAreas;
 // The sub-areas of the test with this code; empty for any other code.
 std::span<const SubArea> SubAreasOf(std::string_view code);
 
+// A sub-area's points of 100 as a report's header shows them: 100 · Score /
+// MaxScore (50 for a MaxScore of 0 or less), unrounded; and rounded for
+// display, halves away from zero.
+long double PointsOf100(long double score, long double maxScore);
+long long WholePointsOf100(long double score, long double maxScore);
+
 }  // namespace zor::evaluation
