@@ -331,20 +331,23 @@ void RunPersonsTest(const persons::PersonRecord& person) {
 void StartTest() {
   persons::PersonRecord person;
   bool cancelled = false;
-  if (persons::SelectPerson(person, cancelled)) {
+  const bool registered = persons::SelectPerson(person, cancelled);
+  if (!registered) {
+    if (cancelled) return;
+    persons::AppendPerson(person);
+  }
+  // One session at a time runs a person's test; the lock stays until the
+  // run is stored for the last time. Asked at once, before any question.
+  if (!persons::LockPersonForTest(person.PersonId)) {
+    persons::ShowPersonBusy();
+    return;
+  }
+  if (registered) {
     if (ui::AskYesNo("Wollen Sie vor Testbeginn den Text", "", "zur Testdurchführung lesen?"_cp)) {
       ui::ShowHelpTopic(common::help::kTestInstructions);
     }
   } else {
-    if (cancelled) return;
-    persons::AppendPerson(person);
     GreetNewPerson(person);
-  }
-  // One session at a time runs a person's test; the lock stays until the
-  // run is stored for the last time.
-  if (!persons::LockPersonForTest(person.PersonId)) {
-    persons::ShowPersonBusy();
-    return;
   }
   RunPersonsTest(person);
   persons::UnlockPersonForTest();
