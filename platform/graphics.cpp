@@ -89,6 +89,18 @@ void LeaveGraphics() {
 
 bool GraphicsActive() { return S().active; }
 
+bool SuspendGraphics() {
+  if (!S().active) return false;
+  LeaveGraphics();
+  return true;
+}
+
+void ResumeGraphics() {
+  if (S().active || !CurrentBackend().EnterGraphicsMode()) return;
+  S().active = true;
+  Touch();
+}
+
 void SetDrawColor(int colour) { S().drawColour = ColourIndex(colour); }
 int DrawColor() { return S().drawColour; }
 void SetFillColor(int colour) { S().fillColour = ColourIndex(colour); }

@@ -27,6 +27,11 @@ bool EnterGraphics();
 // Back to the text screen; the text screen is shown as it was.
 void LeaveGraphics();
 bool GraphicsActive();
+// For a question asked over the picture: the text screen is shown until
+// ResumeGraphics brings the picture back as it was. False (and nothing
+// done) when graphics mode is off.
+bool SuspendGraphics();
+void ResumeGraphics();
 
 void SetDrawColor(int colour);
 int DrawColor();

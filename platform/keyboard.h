@@ -24,4 +24,15 @@ KeyStroke ReadKeyStroke();
 // Drops every key that is waiting.
 void FlushKeys();
 
+// Ctrl+C as typed (a pasted character 3 has no scan code).
+inline bool IsInterruptKey(KeyStroke key) { return key.ch == 3 && key.scan == 46; }
+// Where a typed Ctrl+C goes instead of the program's key reads, wherever they
+// are; the handler may read keys itself (a Ctrl+C meanwhile is dropped).
+// nullptr: Ctrl+C is an ordinary key.
+void SetInterruptHandler(void (*handler)());
+// While held (holds nest), a typed Ctrl+C waits; the handler runs when the
+// last hold ends.
+void HoldInterrupt();
+void ReleaseInterrupt();
+
 }  // namespace zor::platform

@@ -81,7 +81,7 @@ void DrawFields(FieldList& list) {
   platform::SetTextAttr(attr);
 }
 
-void EditForm(FieldList& list) {
+void EditForm(FieldList& list, std::string* typedOnEsc) {
   if (list.empty()) return;
   DrawFields(list);
   const int count = static_cast<int>(list.size());
@@ -90,7 +90,8 @@ void EditForm(FieldList& list) {
     FormField& f = list[static_cast<std::size_t>(index - 1)];
     const std::string before = f.value;
     PushHelpContext(f.helpContext);
-    const bool accepted = EditLine(f.value, f.maxLength, f.width, LabelEnd(f), f.y, f.choices, false);
+    const bool accepted =
+        EditLine(f.value, f.maxLength, f.width, LabelEnd(f), f.y, f.choices, false, false, typedOnEsc);
     if (f.type == kFieldNumber) CommaToPoint(f.value);
     PopHelpContext();
     // The editor leaves Tab or Shift-Tab at the head of the queue; keys the

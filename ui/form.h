@@ -35,8 +35,10 @@ void AddField(FieldList& list, int id, int type, std::string_view value, int x, 
               double max, int maxLength, int width, int helpContext, std::string_view choices,
               std::string_view label);
 void DrawFields(FieldList& list);
-// Runs the form until Esc, then draws all fields again.
-void EditForm(FieldList& list);
+// Runs the form until Esc, then draws all fields again. typedOnEsc, if
+// given, gets what was typed in the field left with Esc (which keeps its
+// value from before).
+void EditForm(FieldList& list, std::string* typedOnEsc = nullptr);
 // The value of the first field with that id, "" if there is none.
 std::string GetFieldValue(const FieldList& list, int id);
 void FreeFields(FieldList& list);

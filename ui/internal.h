@@ -21,6 +21,12 @@ void PutChar(int x, int y, std::uint8_t ch, std::uint8_t attr);
 // The key at the head of the queue without taking it; false if the queue is empty.
 bool PeekQueuedKey(std::uint8_t& character, std::uint8_t& scanCode);
 void ResetKeyQueue();
+// Runs a dialogue that reads keys in the middle of another: with a key queue
+// of its own, the waiting keys kept for afterwards.
+void WithOwnKeyQueue(void (*dialogue)());
+// Runs a dialogue with the hardware cursor (place, visibility) and the text
+// window as they were afterwards.
+void KeepingCursor(void (*dialogue)());
 // The help viewer for F1 from the queue: the cursor is as it was afterwards.
 void ShowHelpKeepingCursor();
 

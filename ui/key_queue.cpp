@@ -33,22 +33,7 @@ void Poll() {
   if (!platform::KeyPressed()) return;
   const platform::KeyStroke key = platform::ReadKeyStroke();
   if (key.ch == 0 && key.scan == keys::kF1) {
-    // The viewer reads keys too: it gets a queue of its own, and whatever it
-    // leaves unread goes back behind the keys that were already waiting.
-    std::string chars, scans;
-    std::swap(chars, s.keyChars);
-    std::swap(scans, s.keyScans);
-    const bool pending = s.scanPending;
-    s.scanPending = false;
-    detail::ShowHelpKeepingCursor();
-    if (s.scanPending && !s.keyScans.empty()) {  // half-read key of the viewer
-      s.keyScans.erase(0, 1);
-    }
-    chars += s.keyChars;
-    scans += s.keyScans;
-    s.keyChars = std::move(chars);
-    s.keyScans = std::move(scans);
-    s.scanPending = pending;
+    detail::WithOwnKeyQueue(&detail::ShowHelpKeepingCursor);
     return;
   }
   s.keyChars.push_back(static_cast<char>(key.ch == 0 ? 255 : key.ch));
@@ -58,6 +43,27 @@ void Poll() {
 }  // namespace
 
 namespace detail {
+
+// A dialogue that opens in the middle of another reads keys too: it gets a
+// queue of its own, and whatever it leaves unread goes back behind the keys
+// that were already waiting.
+void WithOwnKeyQueue(void (*dialogue)()) {
+  Queue& s = Q();
+  std::string chars, scans;
+  std::swap(chars, s.keyChars);
+  std::swap(scans, s.keyScans);
+  const bool pending = s.scanPending;
+  s.scanPending = false;
+  dialogue();
+  if (s.scanPending && !s.keyScans.empty()) {  // half-read key of the dialogue
+    s.keyScans.erase(0, 1);
+  }
+  chars += s.keyChars;
+  scans += s.keyScans;
+  s.keyChars = std::move(chars);
+  s.keyScans = std::move(scans);
+  s.scanPending = pending;
+}
 
 void ResetKeyQueue() {
   Queue& s = Q();

@@ -132,19 +132,21 @@ void StatusRow::Restore() const {
   ShowMouse();
 }
 
-void ShowHelpKeepingCursor() {
+void KeepingCursor(void (*dialogue)()) {
   State& s = S();
   // The hardware cursor comes back where it was (an input line keeps it).
   const int x = platform::WhereX(), y = platform::WhereY();
   const bool visible = platform::CursorVisible();
   const int rememberedX = s.cursorX, rememberedY = s.cursorY;
-  ShowHelp();
+  dialogue();
   platform::SetTextWindow(1, 1, platform::kColumns + 1, platform::kRows);
   platform::GotoXY(x, y);
   platform::SetCursorVisible(visible);
   s.cursorX = rememberedX;
   s.cursorY = rememberedY;
 }
+
+void ShowHelpKeepingCursor() { KeepingCursor(&ShowHelp); }
 
 }  // namespace detail
 

@@ -90,7 +90,7 @@ bool SelectPerson(PersonRecord& person, bool& cancelled) {
   RegisterLines persons;
   ReadRegisterLines(persons);
   if (persons.count == 0) {
-    RegisterPerson(person);
+    cancelled = !RegisterPerson(person);
     return false;
   }
 
@@ -111,7 +111,7 @@ bool SelectPerson(PersonRecord& person, bool& cancelled) {
   bool chosen = false;
   if (k > count) {
     // The last line, or a click on an empty row below it.
-    RegisterPerson(person);
+    cancelled = !RegisterPerson(person);
   } else if (k < 1) {
     cancelled = true;
   } else {

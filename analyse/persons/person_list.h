@@ -14,7 +14,8 @@ namespace zor::persons {
 std::string PersonListLine(const PersonRecord& person);
 
 // True when a registered person was chosen. Otherwise `person` holds a new
-// person from the form (not yet stored), or `cancelled` is set after Esc.
+// person from the form (not yet stored), or `cancelled` is set after Esc
+// (in the list, or in the form before anything was typed).
 bool SelectPerson(PersonRecord& person, bool& cancelled);
 
 // True when a registered person was chosen; Esc, the close box or a click

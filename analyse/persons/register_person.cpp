@@ -105,7 +105,7 @@ bool Confirmed(const PersonRecord& p) {
 
 }  // namespace
 
-void RegisterPerson(PersonRecord& person) {
+bool RegisterPerson(PersonRecord& person) {
   ui::OpenWindow(kFormWindow, 1, 2, 80, 24, ui::kFrameDouble);
   ui::SetWindowColors();
   ui::WriteAt(4, 4, "Bitte geben Sie Ihren Namen, Ihr Geschlecht und Ihr Geburtsdatum ein."_cp);
@@ -116,9 +116,16 @@ void RegisterPerson(PersonRecord& person) {
   AddFields(fields);
   WriteHints();
 
+  bool registered = false;
   for (;;) {
     ui::SetWindowColors();
-    ui::EditForm(fields);
+    std::string typedOnEsc;
+    ui::EditForm(fields, &typedOnEsc);
+    // Nothing typed anywhere, not even in the field left with Esc: the
+    // person leaves as from the list.
+    bool untouched = typedOnEsc.empty();
+    for (int id = kName; id <= kSex; ++id) untouched = untouched && ui::GetFieldValue(fields, id).empty();
+    if (untouched) break;
 
     PersonRecord entered;
     entered.Name = ui::GetFieldValue(fields, kName).substr(0, kNameCapacity);
@@ -134,12 +141,14 @@ void RegisterPerson(PersonRecord& person) {
     if (ReportFirstGap(entered, sex)) continue;
     if (Confirmed(entered)) {
       person = entered;
+      registered = true;
       break;
     }
   }
 
   ui::FreeFields(fields);
   ui::CloseWindow(kFormWindow);
+  return registered;
 }
 
 }  // namespace zor::persons

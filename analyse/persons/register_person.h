@@ -6,7 +6,9 @@
 
 namespace zor::persons {
 
-// Returns only with a complete entry that the person has confirmed.
-void RegisterPerson(PersonRecord& person);
+// True with a complete entry that the person has confirmed; false when the
+// form was left with Esc before anything was typed into it (nothing is filled
+// in then, as after Esc in the person list).
+bool RegisterPerson(PersonRecord& person);
 
 }  // namespace zor::persons

@@ -12,6 +12,7 @@
 #include "platform/devices.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/little_endian.h"
 #include "platform/sound.h"
 #include "ui/frames.h"
@@ -250,6 +251,8 @@ int OpenPrinter() {
       break;
   }
   g_open = true;
+  // A Ctrl+C during the print job is answered when it ends.
+  platform::HoldInterrupt();
   SendInitSeq();
   return kPrinterOpened;
 }
@@ -300,6 +303,7 @@ void ClosePrinter() {
   g_open = false;
   HandOver();
   ResetJob();
+  platform::ReleaseInterrupt();
 }
 
 std::string PackPrinterSettings() {

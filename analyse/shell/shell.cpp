@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/help.h"
+#include "ui/interrupt.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -63,6 +64,25 @@ void RestoreScreen() {
   ui::SetTextColors(15, 0);
   platform::SetTextAttr(0x0F);
   platform::ClearScreen();
+}
+
+// The end of Programm | Exit.
+void ShutDown() {
+  ui::AskToEndOnCtrlC(nullptr);
+  printer::SavePrinterSettings(printer::kPrinterSettingsFile);
+  ShowAbout();
+  common::LogEvent("Normal end of program", 1);
+  common::CloseLog();
+  common::HideLogFile();
+  RestoreScreen();
+  platform::ClearScreen();
+}
+
+// Ja to Ctrl+C's question, wherever it was asked: the same end. A running
+// test stays as it was stored with its last answer.
+void EndOnCtrlC() {
+  ShutDown();
+  platform::ExitProgram(0);
 }
 
 }  // namespace
@@ -144,6 +164,7 @@ int AnalyseMain(int argc, char** argv) {
   // What a session killed in the middle of a test left in its journal.
   persons::ReplayResultsJournals();
   ui::PushHelpContext(common::help::kMainMenu);
+  ui::AskToEndOnCtrlC(&EndOnCtrlC);
   ShowAbout();
   persons::CheckDataFolder();
 
@@ -152,13 +173,7 @@ int AnalyseMain(int argc, char** argv) {
     if (!DispatchCommand(RunMainMenu())) break;
   }
 
-  printer::SavePrinterSettings(printer::kPrinterSettingsFile);
-  ShowAbout();
-  common::LogEvent("Normal end of program", 1);
-  common::CloseLog();
-  common::HideLogFile();
-  RestoreScreen();
-  platform::ClearScreen();
+  ShutDown();
   return 0;
 }
 

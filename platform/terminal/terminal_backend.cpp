@@ -342,6 +342,12 @@ void TerminalBackend::TakeEvents() {
       }
       continue;
     }
+    // Ctrl+Z as at any other program: given back to the shell until fg
+    // (nothing happens where no shell could continue us).
+    if (e.type == InputEvent::Type::kKey && e.key.ch == 26 && e.key.scan == 44) {
+      raise(SIGTSTP);
+      continue;
+    }
     // While the window is too small the user sees only the notice, not what a
     // key or a click would act on (an answer, a question box): it is dropped.
     // Ctrl+C and Ctrl+Q end the program from there as an interrupt would (a

@@ -655,5 +655,97 @@ TEST_F(AnalyseSession, PrinterTypeChoiceRunsAndReturns) {
   EXPECT_EQ(RunAnalyse(session, {}), 0);
 }
 
+// --- Ctrl+C and the untouched form -------------------------------------
+
+HeadlessBackend& CtrlC(HeadlessBackend& s) { return s.Key(3, 46).ExpectText("Programm beenden?"); }
+
+// Nein goes on where the program was (the menu bar, an open pull-down); Ja
+// ends as Programm / Exit does: the About box, the settings saved.
+TEST_F(AnalyseSession, CtrlCAsksWhetherToEndNeinGoesOnJaEndsAsExit) {
+  HeadlessBackend session;
+  CtrlC(ThroughAbout(session)).Type("n").ExpectNoText("Programm beenden?").ExpectRow(25, kStatus);
+  session.Extended(kAltT).ExpectText(" Durchführen ");
+  CtrlC(session).Type("n").ExpectNoText("Programm beenden?").ExpectText(" Durchführen ").Esc();
+  bool savedBeforeTheAboutBox = false;
+  CtrlC(session)
+      .Type("j")
+      .ExpectText(kAboutTitle)
+      .Do([&] { savedBeforeTheAboutBox = zor::testing::TempDir::Exists("PRINTER.OPT"); })
+      .Enter();
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_TRUE(session.ScriptDone());
+  EXPECT_TRUE(savedBeforeTheAboutBox);
+  EXPECT_EQ(session.Row(12), std::string(80, ' ')) << "the screen is cleared as at Exit";
+}
+
+// The stored answers of the run, as the file holds them now.
+std::string StoredAnswers() {
+  persons::ResultRecord r;
+  EXPECT_TRUE(persons::ReadResultRecord(zor::testing::TempDir::ReadFile("RESULTS.DAT"), r));
+  return r.Answers;
+}
+
+// Ctrl+C on question 1 while it is being changed: Nein and the new answer
+// counts; Ja ends the program with the answer stored before.
+TEST_F(AnalyseSession, CtrlCWhileAnAnswerIsChangedBothWays) {
+  ASSERT_TRUE(PrepareExtint()) << "the compiled test EXTINT is not in " << ZOR_RUN_DIR;
+  for (const bool endAtOnce : {true, false}) {
+    std::filesystem::remove("RESULTS.DAT");
+    HeadlessBackend session;
+    std::string before;
+    ChooseThePerson(ThroughAbout(session))
+        .ExpectText("Möchten Sie den Test durch ein Paßwort schützen?")
+        .Type("n")
+        .ExpectText("Es steht kein abgebrochener Test zur Wiederaufnahme bereit.")
+        .Enter()
+        .ExpectText("Es folgen")
+        .Enter();
+    QuestionReady(session, 1).Type("1");
+    QuestionReady(session, 2).Do([&] { before = StoredAnswers(); }).Type("a");
+    session.ExpectText("Sie beantworten gerade die Frage Nummer 2.").Type("j");
+    session.ExpectText("Bitte Fragenummer eingeben (1 bis 1):").Type("1\r");
+    QuestionReady(session, 1).ExpectText("Alte Frage bearbeiten");
+    if (endAtOnce) {
+      CtrlC(session).Type("j").ExpectText(kAboutTitle).Enter();
+    } else {
+      CtrlC(session).Type("n").ExpectNoText("Programm beenden?");
+      QuestionReady(session, 1).Type("2");
+      QuestionReady(session, 2);
+      CtrlC(session).Type("j").ExpectText(kAboutTitle).Enter();
+    }
+    EXPECT_EQ(RunAnalyse(session, {}), 0);
+    EXPECT_TRUE(session.ScriptDone());
+    const std::string after = StoredAnswers();
+    ASSERT_FALSE(before.empty());
+    if (endAtOnce) {
+      EXPECT_EQ(after, before) << "the old answer stays";
+    } else {
+      EXPECT_NE(after[0], before[0]) << "the new answer counts";
+      EXPECT_EQ(after.substr(1), before.substr(1));
+    }
+  }
+}
+
+// Esc on the form of a new person before anything was typed: back to the
+// menu as from the person list, no identifier used, nothing stored.
+TEST_F(AnalyseSession, EscOnTheEmptyNewPersonFormStoresNothing) {
+  ASSERT_TRUE(PrepareExtint()) << "the compiled test EXTINT is not in " << ZOR_RUN_DIR;
+  std::filesystem::remove("PROBAND.DAT");
+  HeadlessBackend session;
+  ThroughAbout(session)
+      .Extended(kAltT)
+      .ExpectText(" Durchführen ")
+      .Type("d")
+      .ExpectText("Geburtsmonat: ")
+      .Esc()
+      .ExpectNoText("Geburtsmonat: ")
+      .ExpectRow(25, kStatus);
+  Exit(session);
+  EXPECT_EQ(RunAnalyse(session, {}), 0);
+  EXPECT_TRUE(session.ScriptDone());
+  for (const char* file : {"PROBAND.DAT", "IDNUMBER.CNT", "RESULTS.DAT"})
+    EXPECT_FALSE(zor::testing::TempDir::Exists(file)) << file;
+}
+
 }  // namespace
 }  // namespace zor::shell

@@ -140,7 +140,9 @@ TEST(RegisterPerson, EachCheckShowsItsMessageAndKeepsTheValues) {
 TEST(RegisterPerson, ChecksComeInTheirOrderAndNeinKeepsTheValues) {
   HeadlessBackend s;
   const auto message = [&](const char* third) { s.ExpectText(third).Enter().ExpectNoText(third); };
-  s.ExpectText("Geburtsmonat: ").Esc();
+  // A name typed and Esc at once: the form keeps nothing of it, but it
+  // is a started entry.
+  s.ExpectText("Geburtsmonat: ").Type("K\x1b");
   message("Feld \"Name\" aus.");
   s.Type("Krüger\t\x1b");
   message("Feld \"Vorname\" aus.");
@@ -170,13 +172,33 @@ TEST(RegisterPerson, ChecksComeInTheirOrderAndNeinKeepsTheValues) {
       .ExpectText("Sie sind Frau Anna Krüger.")
       .Type("j");
   PersonRecord p;
-  RunDialog(s, [&] { RegisterPerson(p); });
+  bool registered = false;
+  RunDialog(s, [&] { registered = RegisterPerson(p); });
+  EXPECT_TRUE(registered);
   EXPECT_EQ(p.Name, "Krüger"_cp);
   EXPECT_EQ(p.Vorname, "Anna");
   EXPECT_EQ(p.BirthDay, 7);
   EXPECT_EQ(p.BirthMonth, 12);
   EXPECT_EQ(p.BirthYear, 1960);
   EXPECT_FALSE(p.Male);
+}
+
+// Esc while every field is empty (never filled, or emptied again) leaves the
+// form as Esc leaves the person list: nothing is entered, no message.
+TEST(RegisterPerson, EscOnTheUntouchedFormLeavesWithoutAnEntry) {
+  for (const bool typedAndDeleted : {false, true}) {
+    HeadlessBackend s;
+    s.ExpectText("Geburtsmonat: ");
+    if (typedAndDeleted) s.Type("K\b\tW\b\t");
+    s.Esc().ExpectNoText("Geburtsmonat: ");
+    PersonRecord p;
+    p.Name = "unverändert"_cp;
+    bool registered = true;
+    RunDialog(s, [&] { registered = RegisterPerson(p); });
+    EXPECT_FALSE(registered);
+    EXPECT_EQ(p.Name, "unverändert"_cp);
+    EXPECT_EQ(s.ScreenText().find("Maskendaten"), std::string::npos);
+  }
 }
 
 // The first and last value of each range is taken, each confirmed with Enter
