@@ -237,4 +237,31 @@ TEST(AnalyseWithoutTerminal, UsagePageIsPlainText) {
   EXPECT_NE(refused.find("Terminal"), std::string::npos) << refused;
 }
 
+// Ctrl+Z in a shell with job control: the shell's screen and modes while
+// stopped, the program's screen again after fg, and its keys act at once.
+TEST(AnalyseInAJobShell, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  zor::testing::FreshRunDir run;
+  TmuxSession t("env PS1='$ ' sh", run.Path());
+  ASSERT_TRUE(t.WaitFor("$")) << t.Screen();
+  t.Type("s=$(stty -g); ./analyse");
+  t.Keys("Enter");
+  zor::testing::StartToMenu(t);
+  t.Keys("C-z");
+  ASSERT_TRUE(t.WaitFor("Stopped")) << t.Screen();
+  EXPECT_EQ(t.Screen().find(kMenuStatus), std::string::npos) << "the menu is still shown\n" << t.Screen();
+  t.Type("[ \"$(stty -g)\" = \"$s\" ] && echo SAME$((6*7))");
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("SAME42")) << "the shell's modes are not back\n" << t.Screen();
+  t.Type("fg; echo rc=$?");
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor(kMenuStatus)) << t.Screen();
+  t.Keys("M-p");
+  ASSERT_TRUE(t.WaitFor("Exit - Programm beenden")) << t.Screen();
+  t.Type("x");
+  ASSERT_TRUE(t.WaitFor(kAboutTitle)) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("rc=0")) << t.Screen();
+}
+
 }  // namespace
