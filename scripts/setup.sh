@@ -11,7 +11,7 @@ if [ "${1:-test}" = package ]; then
   packages="$packages dpkg-dev file"
 elif [ "${1:-test}" != run ]; then
   packages="$packages clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
- dpkg-dev file lintian groff-base man-db locales xvfb xterm xfonts-base x11-utils xdotool imagemagick"
+ dpkg-dev file lintian groff-base man-db locales xvfb xterm xfonts-base x11-utils xdotool imagemagick screen"
 fi
 if [ "${1:-}" = bench ]; then
   packages="$packages dialog mc"

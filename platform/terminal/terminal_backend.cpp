@@ -53,6 +53,11 @@ TerminalBackend::TerminalBackend() {
   sessionOptions_.resetCursorStyle = caps.cursorStyle;
   sessionOptions_.altScreen = !caps.known || caps.altScreen;
   sessionOptions_.xtermMeta = caps.xterm;
+  // GNU screen, once mouse reporting is on, holds a lone Esc back until the
+  // next key arrives (and then sends Alt with that key): there Esc, which
+  // every dialogue needs, wins over the mouse, which is optional.
+  const char* screenSession = std::getenv("STY");
+  sessionOptions_.mouse = screenSession == nullptr || *screenSession == '\0';
   // An entry that says so, TERM=dumb, or no TERM at all; a terminal whose
   // entry is merely not installed here (over SSH) is taken to be able to.
   const char* term = std::getenv("TERM");
@@ -245,7 +250,7 @@ void TerminalBackend::PickGraphicsOutput() {
   output_ = tooSmall_ ? GraphicsOutput::kText : ChooseGraphicsOutput(answers_, cell_, rows_);
   std::string bytes;
   if (before == GraphicsOutput::kKitty && output_ != GraphicsOutput::kKitty) AppendKittyDelete(bytes);
-  const bool pixels = output_ != GraphicsOutput::kText && answers_.pixelMouse;
+  const bool pixels = sessionOptions_.mouse && output_ != GraphicsOutput::kText && answers_.pixelMouse;
   if (pixels != pixelMouse_) {
     // 1006 again after 1016, for terminals that fall back to X10 reports.
     bytes += pixels ? "\x1b[?1016h" : "\x1b[?1016l\x1b[?1006h";

@@ -47,7 +47,7 @@ class TerminalBackend final : public Backend {
   void Present() override;
   bool PollKey(KeyStroke& key) override;
   void Idle() override;
-  bool MousePresent() override { return true; }
+  bool MousePresent() override { return sessionOptions_.mouse; }
   MouseReport Mouse() override;
   void DropMouseChanges() override { mouse_.Drop(); }
   void SetMouseCursorVisible(bool visible) override { mouseCursorVisible_ = visible; }

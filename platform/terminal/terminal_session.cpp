@@ -45,6 +45,7 @@ std::string ScreenRestore() {
 
 std::string SetupBytes() {
   std::string bytes(kSetupBytes);
+  if (opts.mouse) bytes += kMouseOnBytes;
   if (opts.xtermMeta) bytes += kXtermMetaOnBytes;
   return bytes;
 }

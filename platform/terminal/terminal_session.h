@@ -12,9 +12,10 @@ namespace zor::platform::terminal {
 
 // Terminal setup written at the start and again after a stop.
 inline constexpr std::string_view kSetupBytes =
-    "\x1b[?1049h"   // alternate screen
-    "\x1b[?7l"      // no autowrap, so the last cell never scrolls
-    "\x1b[?25l"     // hidden cursor
+    "\x1b[?1049h"  // alternate screen
+    "\x1b[?7l"     // no autowrap, so the last cell never scrolls
+    "\x1b[?25l";   // hidden cursor
+inline constexpr std::string_view kMouseOnBytes =
     "\x1b[?1002h"   // mouse: button-event tracking
     "\x1b[?1006h";  // mouse: SGR coordinates
 // Mouse reporting off; first at the end, so no report reaches the shell.
@@ -38,6 +39,8 @@ struct SessionOptions {
   bool altScreen = true;
   // An xterm: Alt sends ESC for the session (mode 1036).
   bool xtermMeta = false;
+  // Mouse reporting for the session.
+  bool mouse = true;
   // The last words are written in this set (UTF-8 when none is given).
   const TerminalCharset* charset = nullptr;
 };

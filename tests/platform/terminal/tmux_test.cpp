@@ -227,6 +227,19 @@ TEST_F(ProbeInTmux, LargerWindowAndClicksBeyondTheScreen) {
   EXPECT_TRUE(ScreenShows("Statuszeile")) << Screen();
 }
 
+// GNU screen inside the tmux pane: with mouse reporting on it would hold a
+// lone Esc back until the next key. The Esc arrives by itself.
+TEST(ProbeInGnuScreen, ALoneEscArrivesByItself) {
+  if (!zor::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (std::system("command -v screen > /dev/null 2>&1") != 0) GTEST_SKIP() << "GNU screen is not installed";
+  zor::testing::TempDir dir;
+  TmuxSession t("env TERM=xterm-256color screen -c /dev/null " + ShellQuote(ZOR_TERMINAL_PROBE), dir.Path());
+  ASSERT_TRUE(t.WaitFor("Probe bereit")) << t.Screen();
+  t.Keys("Escape");
+  EXPECT_TRUE(t.WaitFor("Taste 27 1")) << t.Screen();
+  t.Type("q");
+}
+
 TEST(ProbeWithoutTerminal, SaysSoInGermanAndFails) {
   const std::string probe = ShellQuote(ZOR_TERMINAL_PROBE);
   const std::string out = zor::testing::RunShell(probe + " < /dev/null 2>&1 | cat");
