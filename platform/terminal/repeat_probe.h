@@ -10,10 +10,6 @@
 
 namespace zor::platform::terminal {
 
-// Longest wait for the answer before the first frame; a later answer still
-// counts for the frames after it.
-inline constexpr int kRepeatProbeWaitMs = 100;
-
 // Written on the freshly entered screen, which the first frame clears.
 std::string RepeatProbeBytes();
 bool RepeatProbeSaysRepeats(const CursorReport& answer);

@@ -107,14 +107,11 @@ void TerminalBackend::EnsureSession() {
 void TerminalBackend::ProbeRepeat() {
   // The line-drawing set of a single-byte terminal is never repeated.
   if (!charset_.Utf8()) return;
+  // Nothing waits for the answer: the first frame goes out without runs,
+  // the frames after the answer with them.
   WriteOut(RepeatProbeBytes());
   CursorReportAsked();
   repeatAsked_ = true;
-  // Keys typed meanwhile are kept; a terminal that answers nothing costs
-  // this wait once.
-  const std::uint64_t deadline = MonotonicMs() + kRepeatProbeWaitMs;
-  for (std::uint64_t now = MonotonicMs(); repeatAsked_ && now < deadline; now = MonotonicMs())
-    Pump(static_cast<int>(deadline - now));
 }
 
 void TerminalBackend::WriteOut(const std::string& bytes) {
@@ -219,6 +216,7 @@ void TerminalBackend::TakeHeldReplies(bool force) {
 }
 
 void TerminalBackend::QueryTerminal(std::string_view query, int timeoutMs, bool sizeOnly) {
+  querySizeOnly_ = sizeOnly;
   replies_.ExpectAnswers();
   WriteOut(std::string(query));
   awaitingReplies_ = true;
@@ -232,8 +230,12 @@ void TerminalBackend::QueryTerminal(std::string_view query, int timeoutMs, bool 
     if (rc <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) break;
     ReadInput();
   }
+  TakeReplies();
+}
+
+void TerminalBackend::TakeReplies() {
   const GraphicsReplies& r = replies_.Replies();
-  if (!sizeOnly) {
+  if (!querySizeOnly_) {
     answers_ = r;
   } else if (r.cellWidth > 0) {
     answers_.cellWidth = r.cellWidth;
@@ -327,6 +329,13 @@ void TerminalBackend::ReadInput() {
       if (replies_.Replies().deviceAttributes) {
         replies_.Flush(passed);
         awaitingReplies_ = false;
+        // Answers that came after the wait (a slow link) count from now on:
+        // for the picture on the screen, or the next one.
+        TakeReplies();
+        if (graphics_) {
+          PickGraphicsOutput();
+          shownGraphics_ = ~0ULL;
+        }
       }
       if (!passed.empty()) decoder_.Feed(passed, now);
     } else {

@@ -77,9 +77,11 @@ class TerminalBackend final : public Backend {
   // sizeOnly: a new cell size is all that is taken from the answers.
   void QueryTerminal(std::string_view query, int timeoutMs, bool sizeOnly);
   void TakeHeldReplies(bool force);
+  // The answers of the last query so far into what the session knows.
+  void TakeReplies();
   void PickGraphicsOutput();
   void PresentGraphics();
-  // Asks whether the terminal repeats characters; waits a little for the answer.
+  // Asks whether the terminal repeats characters; the answer counts when it comes.
   void ProbeRepeat();
 
   SessionOptions sessionOptions_;
@@ -105,6 +107,7 @@ class TerminalBackend final : public Backend {
   GraphicsReplies answers_;       // what came within the wait: kept for the session
   bool queried_ = false;          // the graphics query was sent this session
   bool awaitingReplies_ = false;  // a query's DA1 has not come yet
+  bool querySizeOnly_ = false;    // the last query asked for the cell size only
   std::uint64_t heldSinceMs_ = 0;
   bool graphics_ = false;
   GraphicsOutput output_ = GraphicsOutput::kText;

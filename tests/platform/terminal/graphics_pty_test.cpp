@@ -142,11 +142,16 @@ TEST_F(GraphicsOnPty, SilentTerminalGetsTheTextView) {
   // The wait for answers is bounded: the text view comes (ReadUntil gives up after 3 s).
   EnterGraphics("");
   ASSERT_TRUE(ReadUntil("Textansicht"));
-  // The answers come late, between typed keys: none of them is a key.
+  // The answers come late (a slow link), between typed keys: none of them is
+  // a key, and they count at once: the picture comes as a kitty image.
+  const std::size_t late = output_.size();
   EXPECT_EQ(KeysRead({"a\x1b_Gi=31;OK\x1b\\\x1b[?1016;1$y\x1b[6;14;8tb\x1b[?62;4cc"}), "M0,0,0 97 98 99");
-  // The late answers change nothing: the text view again; a lone Esc still arrives.
+  EXPECT_NE(output_.find("m=0;", late), std::string::npos) << "late answers were not taken";
+  // The next chart uses them without asking again; a lone Esc still arrives.
+  const std::size_t again = output_.size();
   Send("g");
-  ASSERT_TRUE(ReadUntil("Textansicht", output_.size()));
+  ASSERT_TRUE(ReadUntil("m=0;", again)) << "no kitty image for the next chart";
+  EXPECT_EQ(output_.find(std::string(kQueryEnd), again), std::string::npos) << "asked again";
   EXPECT_EQ(KeysRead({"\x1b"}), "27");
 }
 
