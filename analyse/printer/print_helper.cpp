@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kHelperName = "zordruck";
 
 std::string g_helperPath;
+int g_timeLimitMs = 0;
 
 std::string HelperProgram() {
   if (!g_helperPath.empty()) return g_helperPath;
@@ -34,7 +35,8 @@ std::string ReasonOf(const platform::ChildResult& r) {
 
 bool Run(const std::vector<std::string>& args, std::string_view input, int fd, std::string& out,
          std::string& reason) {
-  platform::ChildResult r = platform::RunChild(HelperProgram(), args, input, fd, kHelperTimeLimitMs);
+  platform::ChildResult r =
+      platform::RunChild(HelperProgram(), args, input, fd, g_timeLimitMs > 0 ? g_timeLimitMs : kHelperTimeLimitMs);
   if (r.started && !r.timedOut && r.exitCode == 0) {
     out = std::move(r.out);
     return true;
@@ -77,5 +79,7 @@ bool ListSystemPrinters(std::vector<std::string>& queues, std::string& reason) {
 }
 
 void SetPrintHelperPath(std::string path) { g_helperPath = std::move(path); }
+
+void SetPrintHelperTimeLimit(int ms) { g_timeLimitMs = ms; }
 
 }  // namespace zor::printer

@@ -27,7 +27,9 @@ bool SubmitRawJob(std::string_view queue, std::string_view bytes, std::string& r
 // False with the reason when the helper could not be asked.
 bool ListSystemPrinters(std::vector<std::string>& queues, std::string& reason);
 
-// For tests: the helper to start ("" for the default search).
+// For tests: the helper to start ("" for the default search), and its time
+// limit (0 for the 10 seconds).
 void SetPrintHelperPath(std::string path);
+void SetPrintHelperTimeLimit(int ms);
 
 }  // namespace zor::printer

@@ -3,6 +3,7 @@
 // Standarddrucker) or as the raw bytes of a dot-matrix model, and the German
 // reasons of a refused job.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -106,6 +107,30 @@ TEST_F(CupsPrinting, RefusedJobsAreToldWithTheirReason) {
       .Enter();
   PrintEvaluation("CUPS:Fehlt", 21, s);
   EXPECT_TRUE(s.ScriptDone());
+}
+
+// A scheduler that does not answer: the hand-over gives up at its limit
+// and stops the helper, the job is told as failed.
+TEST(CupsAbsent, AHelperThatHangsIsStoppedAtTheTimeLimit) {
+  TempDir dir;
+  CopyExtintFiles();
+  TempDir::WriteFile("haengt.sh", "#!/bin/sh\necho $$ > haengt.pid\nexec sleep 60\n");
+  fs::permissions("haengt.sh", fs::perms::owner_all);
+  HeadlessBackend s;
+  s.ExpectText("Fehler beim Zugriff auf Drucker an CUPS:T.")
+      .ExpectText("Der Druckdienst antwortet nicht (nach 10 Sekunden).")
+      .Enter();
+  RunPrintSession(s, [&] {
+    WriteBergerEvaluation();
+    printer::SetPrintHelperPath((dir.Path() / "haengt.sh").string());
+    printer::SetPrintHelperTimeLimit(500);
+    printer::SetPrinterTarget("CUPS:T");
+    evaluation::PrintResultFile();
+    printer::SetPrintHelperTimeLimit(0);
+  });
+  EXPECT_TRUE(s.ScriptDone());
+  const pid_t pid = std::stoi(TempDir::ReadFile("haengt.pid"));
+  EXPECT_NE(::kill(pid, 0), 0) << "the helper still runs";
 }
 
 TEST(CupsAbsent, WithoutASchedulerTheListSaysSo) {

@@ -68,12 +68,14 @@ TEST(ManualPages, HaveTheSectionsAUserLooksFor) {
   // what a page must say beyond that: a section and a word in it
   const std::map<std::string, std::vector<std::pair<std::string, std::string>>> more = {
       {"analyse",
-       {{"TASTEN", "F1"}, {"DRUCKEN", "Druckerport"}, {"DRUCKEN", "CUPS"}, {"UMGEBUNG", "TERM"}, {"UMGEBUNG", "LC_CTYPE"},
+       {{"TASTEN", "F1"}, {"DRUCKEN UND EXPORTIEREN", "Druckerport"}, {"DRUCKEN UND EXPORTIEREN", "CUPS"},
+        {"DRUCKEN UND EXPORTIEREN", ".pdf"}, {"DRUCKEN UND EXPORTIEREN", "zordata results"}, {"UMGEBUNG", "TERM"}, {"UMGEBUNG", "LC_CTYPE"},
         {"UMGEBUNG", "kitty"}, {"UMGEBUNG", "Sixel"}, {"DATEIEN", "CP437"}, {"DATEIEN", "iconv"},
         {"EXIT-STATUS", "Dateifehler"}}},
       {"katalog", {{"TASTEN", "F1"}, {"UMGEBUNG", "TERM"}, {"DATEIEN", "CP437"}, {"EXIT-STATUS", "KATALOG.DAT"}}},
       {"wahl", {{"TASTEN", "Groß- und Kleinschreibung"}, {"UMGEBUNG", "SSH"}}},
-      {"zordata", {{"BESCHREIBUNG", "CP437"}, {"EXIT-STATUS", "2"}}},
+      {"zordata", {{"BESCHREIBUNG", "CP437"}, {"BESCHREIBUNG", "RFC 4180"}, {"EXIT-STATUS", "2"}}},
+      {"zordruck", {{"BESCHREIBUNG", "CUPS"}, {"BEFEHLE", "printers"}, {"EXIT-STATUS", "2"}}},
   };
   for (const std::string& program : InstalledPrograms()) {
     const std::string page = ReadPage(program);
