@@ -96,11 +96,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<PersonRecord> after;
     if (!ReadPersons(after) || after.size() != all.size() + 1 || !(after.back() == fresh)) std::abort();
     if (position != kNewRun) StoreRun(position, open);
+    FoldResultsJournal();
+    std::vector<ResultRecord> before;
+    if (!ReadResults(before)) std::abort();
+    // A new run goes in only while its person has no open run.
+    bool hasOpen = false;
+    for (const ResultRecord& r : before) hasOpen = hasOpen || (r.PersonId == fresh.PersonId && !r.Completed);
     ResultRecord run = FreshResult();
     run.PersonId = fresh.PersonId;
-    StoreRun(kNewRun, run);
+    const std::int32_t at = StoreRun(kNewRun, run);
     std::vector<ResultRecord> stored;
-    if (!ReadResults(stored) || stored.size() != runs.size() + 1 || !(stored.front() == run)) std::abort();
+    if (!ReadResults(stored)) std::abort();
+    if (hasOpen) {
+      if (at != kRunRefused || !(stored == before)) std::abort();
+    } else if (at != 0 || stored.size() != runs.size() + 1 || !(stored.front() == run)) {
+      std::abort();
+    }
     return 0;
   });
   return 0;

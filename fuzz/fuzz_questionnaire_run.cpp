@@ -50,16 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   person.Male = (flags & 0x80) != 0;
   person.PersonId = 1;
   persons::ResultRecord rec = persons::FreshResult();
-  if (persons::ReadResultRecord(stored, rec)) {
+  const bool resumed = persons::ReadResultRecord(stored, rec);
+  rec.PersonId = person.PersonId;
+  rec.TestNo = static_cast<std::uint8_t>(testNo);
+  rec.Completed = false;
+  if (resumed) {
     // A resumed run: stored first, as the program finds it.
     fuzz::WriteFile("RESULTS.DAT", persons::WriteResultRecord(rec));
     testrun::BeginRunStore(0);
   } else {
     testrun::BeginRunStore(persons::kNewRun);
   }
-  rec.PersonId = person.PersonId;
-  rec.TestNo = static_cast<std::uint8_t>(testNo);
-  rec.Completed = false;
 
   platform::headless::HeadlessBackend session;
   fuzz::QuietSession(session);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -16,9 +19,11 @@
 #include "analyse/persons/data_lock.h"
 #include "analyse/persons/results_file.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "tests/persons/fixtures.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_dir.h"
 #include "ui/screen.h"
@@ -183,6 +188,51 @@ TEST(Sessions, APersonsTestRunsInOneSessionAtATime) {
   Release(h);
   EXPECT_TRUE(LockPersonForTest(7));  // the other session has ended
   UnlockPersonForTest();
+}
+
+// The lock file is never a link nor anything but a regular file: planted in
+// its place, it is refused, what it points to stays as it was, and the
+// sessions lock the data file itself instead.
+TEST(Sessions, ALinkInPlaceOfTheLockFileIsRefused) {
+  TempDir dir;
+  TempDir::WriteFile("target", "untouched");
+  TempDir::WriteFile("RESULTS.DAT", testing::ResultFile({MakeRun(1, 1, true)}));
+  ASSERT_EQ(::symlink("target", "ANALYSE.LCK"), 0);
+  platform::LockFile lock;
+  EXPECT_EQ(lock.Open("ANALYSE.LCK", "RESULTS.DAT").error, ELOOP);
+  std::filesystem::remove("ANALYSE.LCK");
+  ASSERT_EQ(::mkfifo("ANALYSE.LCK", 0600), 0);
+  EXPECT_FALSE(lock.Open("ANALYSE.LCK", "RESULTS.DAT").ok());
+  CloseDataLocks();
+  Holder h = HoldInChild([] { static DataFilesLock held(true, "held"); });
+  platform::LockFile data;
+  ASSERT_TRUE(data.OpenExisting("RESULTS.DAT").ok());
+  EXPECT_EQ(data.TryLock(0, 1, true), EAGAIN) << "the data file itself is locked";
+  Release(h);
+  EXPECT_EQ(data.TryLock(0, 1, true), 0);
+  EXPECT_EQ(TempDir::ReadFile("target"), "untouched");
+}
+
+// In a folder that takes no new file the data file itself is locked, so
+// two sessions there still keep out of each other's way.
+TEST(Sessions, AReadOnlyFolderLocksTheDataFileItself) {
+  TempDir dir;
+  const int failed = zor::testing::AsOrdinaryUser([] {
+    if (::mkdir("ro", 0755) != 0 || ::chdir("ro") != 0) return 1;
+    TempDir::WriteFile("RESULTS.DAT", testing::ResultFile({MakeRun(1, 1, true)}));
+    if (::chmod(".", 0555) != 0) return 2;
+    CloseDataLocks();
+    Holder h = HoldInChild([] { static DataFilesLock held(true, "held"); });
+    platform::LockFile data;
+    if (!data.OpenExisting("RESULTS.DAT").ok()) return 3;
+    const int busy = data.TryLock(0, 1, true);
+    Release(h);
+    if (busy != EAGAIN) return 4;
+    if (std::filesystem::exists("ANALYSE.LCK")) return 5;
+    ::chmod(".", 0755);
+    return 0;
+  });
+  EXPECT_EQ(failed, 0) << "check " << failed;
 }
 
 // Runs body in the scripted session; false when it ended through the stop.
