@@ -1,3 +1,3 @@
 #!/bin/sh
-# The usage page in a pseudo terminal that answers nothing, against /bin/true there.
+# The usage page on a bare pseudo terminal that answers nothing, against /bin/true there.
 exec python3 "$(dirname "$0")/bench_usage.py" "${1:-build}"

@@ -1,5 +1,8 @@
 // Bytes sent to the terminal for a recorded series of screen updates: our
-// renderer against ncurses drawing the same series for TERM=xterm-256color.
+// renderer against ncurses drawing the same series, for xterm-256color (a
+// terminal that repeats characters, REP) and for terminals that do not
+// (tmux-256color, linux). The goal is at most 0.8 x ncurses for each TERM;
+// a miss is the exit status.
 #include <curses.h>
 
 #include <clocale>
@@ -33,11 +36,16 @@ std::vector<long> OurBytes(const std::vector<Frame>& frames, ColourMode mode, bo
   return bytes;
 }
 
-std::vector<long> NcursesBytes(const std::vector<Frame>& frames) {
+std::vector<long> NcursesBytes(const std::vector<Frame>& frames, const char* term = "xterm-256color") {
   std::setlocale(LC_ALL, "C.UTF-8");
   FILE* out = std::tmpfile();
   FILE* in = std::fopen("/dev/null", "r");
-  SCREEN* screen = newterm("xterm-256color", out, in);
+  SCREEN* screen = newterm(term, out, in);
+  if (screen == nullptr) {
+    std::fclose(out);
+    std::fclose(in);
+    return {};
+  }
   set_term(screen);
   start_color();
   for (int a = 0; a < 128; ++a) init_pair(static_cast<short>(a + 1), static_cast<short>(AnsiColour(a & 15)),
@@ -95,7 +103,25 @@ int main() {
     sumRepeat += repeat[i];
   }
   std::printf("%-22s %10ld %10ld %12ld %12ld %10ld\n", "total", sumOurs, sumCurses, sumTrue, sumNoBce, sumRepeat);
-  std::printf("zor / ncurses: %.3f, with REP %.3f (target at most 1)\n", static_cast<double>(sumOurs) / static_cast<double>(sumCurses),
-              static_cast<double>(sumRepeat) / static_cast<double>(sumCurses));
-  return 0;
+  constexpr double kGoal = 0.8;
+  bool met = true;
+  const auto ratio = [&](const char* what, long ours, long theirs) {
+    const double r = static_cast<double>(ours) / static_cast<double>(theirs);
+    std::printf("%-46s %.3f (goal at most %.1f) %s\n", what, r, kGoal, r <= kGoal ? "ok" : "MISSED");
+    met = met && r <= kGoal;
+  };
+  ratio("xterm-256color, zor with REP / ncurses:", sumRepeat, sumCurses);
+  // The same series where nothing is repeated: ncurses for those entries.
+  for (const char* term : {"tmux-256color", "linux"}) {
+    const auto theirs = NcursesBytes(frames, term);
+    if (theirs.empty()) {
+      std::printf("%s: no terminfo entry here, skipped\n", term);
+      continue;
+    }
+    long sumTheirs = 0;
+    for (long b : theirs) sumTheirs += b;
+    const std::string what = std::string(term) + ", zor (no REP) / ncurses (" + std::to_string(sumTheirs) + "):";
+    ratio(what.c_str(), sumOurs, sumTheirs);
+  }
+  return met ? 0 : 1;
 }

@@ -2,7 +2,10 @@
 // dialog drawing its message box and its menu, on the same pseudo terminal
 // (80×25, TERM=xterm-256color). Behind the terminal sits libvterm, a real
 // emulator that answers what the programs ask (cursor position, device
-// attributes) and repeats characters with REP, as xterm does.
+// attributes) and repeats characters with REP, as xterm does; and the same
+// emulator with REP taken out of what it is sent, as tmux treats a repeated
+// ░ (the terminal without REP). The goal is fewer bytes than dialog's for
+// both screens on both terminals; a miss is the exit status.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -22,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 class Session {
  public:
-  Session(const std::vector<std::string>& argv, const std::string& cwd) : vt_(vterm_new(25, 80)) {
+  Session(const std::vector<std::string>& argv, const std::string& cwd, bool repeats = true)
+      : vt_(vterm_new(25, 80)), repeats_(repeats) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
@@ -83,7 +87,9 @@ class Session {
       if (n <= 0) return got;
       got += n;
       bytes_ += n;
-      vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+      std::string seen(buf, static_cast<std::size_t>(n));
+      if (!repeats_) seen = WithoutRepeats(seen);
+      vterm_input_write(vt_, seen.data(), seen.size());
       char answer[256];
       while (const std::size_t a = vterm_output_read(vt_, answer, sizeof answer)) {
         [[maybe_unused]] const ssize_t w = write(fd_, answer, a);
@@ -104,7 +110,25 @@ class Session {
     return true;
   }
 
+  // ESC [ n b dropped (a piece cut in two between reads is rare enough).
+  static std::string WithoutRepeats(const std::string& in) {
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if (in[i] == '\x1b' && i + 1 < in.size() && in[i + 1] == '[') {
+        std::size_t j = i + 2;
+        while (j < in.size() && in[j] >= '0' && in[j] <= '9') ++j;
+        if (j < in.size() && in[j] == 'b') {
+          i = j;
+          continue;
+        }
+      }
+      out += in[i];
+    }
+    return out;
+  }
+
   VTerm* vt_;
+  bool repeats_ = true;
   VTermScreen* screen_;
   int fd_ = -1;
   pid_t pid_ = -1;
@@ -128,24 +152,41 @@ int main() {
     return 0;
   }
   std::printf("Bytes until the first screen stands (80x25, TERM=xterm-256color, libvterm behind the pty)\n");
-  {
-    Session analyse({"./analyse"}, run);
+  long about[2] = {-1, -1}, startToMenu[2] = {-1, -1};
+  for (const bool repeats : {true, false}) {
+    Session analyse({"./analyse"}, run, repeats);
     if (!analyse.Started()) return 1;
-    Report("analyse", "start to the About box", analyse.BytesUntil({"Bytes frei", "Okay", "PERS\xc3\x96NLICHKEITSANALYSE"}));
+    const char* who = repeats ? "analyse" : "analyse, no REP";
+    about[!repeats] = analyse.BytesUntil({"Bytes frei", "Okay", "PERS\xc3\x96NLICHKEITSANALYSE"});
+    Report(who, "start to the About box", about[!repeats]);
     analyse.Type("\r");
-    Report("analyse", "About box to the main menu", analyse.BytesUntil({"Programm  Test  Statistik", "Hauptmen\xc3\xbc"}));
+    const long toMenu = analyse.BytesUntil({"Programm  Test  Statistik", "Hauptmen\xc3\xbc"});
+    Report(who, "About box to the main menu", toMenu);
+    startToMenu[!repeats] = about[!repeats] < 0 || toMenu < 0 ? -1 : about[!repeats] + toMenu;
+    Report(who, "start to the main menu", startToMenu[!repeats]);
   }
+  bool met = true;
   if (access("/usr/bin/dialog", X_OK) != 0) {
     std::printf("dialog not installed (scripts/setup.sh bench): no comparison\n");
   } else {
     Session box({"dialog", "--msgbox", "PERS\xc3\x96NLICHKEITSANALYSE V1.01 - Dr\xc3\xbc" "cken Sie die Eingabetaste", "19", "71"}, run);
-    Report("dialog --msgbox", "start to the message box", box.BytesUntil({"OK", "Eingabetaste"}));
+    const long boxBytes = box.BytesUntil({"OK", "Eingabetaste"});
+    Report("dialog --msgbox", "start to the message box", boxBytes);
     Session menu({"dialog", "--backtitle", "Programm  Test  Statistik  Optionen  Hilfe", "--menu",
                   "Mit Pfeiltasten und Eingabetaste einen Hauptmen\xc3\xbcpunkt w\xc3\xa4hlen.", "20", "60", "5", "1",
                   "Programm", "2", "Test", "3", "Statistik", "4", "Optionen", "5", "Hilfe"},
                  run);
-    Report("dialog --backtitle --menu", "start to the menu", menu.BytesUntil({"Optionen", "Hilfe", "Cancel"}));
+    const long menuBytes = menu.BytesUntil({"Optionen", "Hilfe", "Cancel"});
+    Report("dialog --backtitle --menu", "start to the menu", menuBytes);
+    for (int t = 0; t < 2; ++t) {
+      const char* where = t == 0 ? "with REP" : "without REP";
+      const bool boxOk = about[t] >= 0 && about[t] < boxBytes, menuOk = startToMenu[t] >= 0 && startToMenu[t] < menuBytes;
+      std::printf("%-12s About box / dialog's box %.2f, start to menu / dialog's menu %.2f (goal below 1) %s\n", where,
+                  static_cast<double>(about[t]) / static_cast<double>(boxBytes),
+                  static_cast<double>(startToMenu[t]) / static_cast<double>(menuBytes), boxOk && menuOk ? "ok" : "MISSED");
+      met = met && boxOk && menuOk;
+    }
   }
   std::system(("rm -rf '" + std::string(scratch) + "'").c_str());
-  return 0;
+  return met ? 0 : 1;
 }
