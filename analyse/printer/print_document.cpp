@@ -77,7 +77,12 @@ class Decoder {
     if (!NextLine(line) || line != kMagic) return Fail(error, "not a document stream");
     for (;;) {
       if (!NextLine(line)) return Fail(error, "the stream ends before its end record");
-      if (line == "E") return true;
+      if (line == "E") {
+        const DocumentPicture* p = doc_.picture ? &*doc_.picture : nullptr;
+        if (p && p->pixels.size() != static_cast<std::size_t>(p->width) * static_cast<std::size_t>(p->height))
+          return Fail(error, "a picture without its pixels");
+        return true;
+      }
       if (!Record(line)) return Fail(error, why_.empty() ? "a record is damaged" : why_);
     }
   }

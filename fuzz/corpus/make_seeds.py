@@ -125,6 +125,11 @@ def main():
     write("fuzz_printer_settings", "lpt2", opt)
     write("fuzz_printer_settings", "file", text(79, "DRUCK.TXT") + bytes(372) + b"rest")
     write("fuzz_printer_settings", "short", opt[:100])
+    palette = " ".join(["000000", "0000AA", "00AA00", "00AAAA", "AA0000", "AA00AA", "AA5500", "AAAAAA",
+                        "555555", "5555FF", "55FF55", "55FFFF", "FF5555", "FF55FF", "FFFF55", "FFFFFF"])
+    write("fuzz_print_document", "report",
+          ("ZORDRUCK 1\nI 2 1 1370\nC " + palette + "\nX 2\n").encode() + b"\x00\x0f\n" +
+          "P\nL\nS w PERSÖNLICHKEITSANALYSE\nL\nS - Teilbereich: \nS b Aktivität\nP\nL\nE\n".encode())
 
     for target, n in (("help", "help"), ("katalog", "katalog"), ("questionnaire", "test")):
         write("fuzz_zordata_%s_source" % target, n, open(os.path.join(src, n + ".yaml"), "rb").read())

@@ -70,6 +70,7 @@ TEST(PrintDocument, DamagedStreamsAreRefused) {
       "ZORDRUCK 1\nI 2 1 1000\nX 2\n\x01",     // cut short
       "ZORDRUCK 1\nI 2 1 1000\nC 000000\nE\n", // too few colours
       "ZORDRUCK 1\nX 1\n\x01\nE\n",            // pixels without a picture
+      "ZORDRUCK 1\nI 2 1 1000\nP\nE\n",        // a picture without its pixels
       good.substr(0, good.size() - 2),
   };
   for (const std::string& stream : cases) {
