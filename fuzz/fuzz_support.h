@@ -14,9 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 
 namespace zor::fuzz {
@@ -108,6 +111,19 @@ class Input {
   std::size_t at_ = 0;
 };
 
+// The printer, whatever its port or file, as a device in memory: a printout
+// of thousands of bytes is not thousands of writes to a file. Installed once.
+inline std::vector<std::uint8_t>& MemoryPrinter() {
+  static const std::shared_ptr<platform::FakeDeviceState> state = [] {
+    auto shared = std::make_shared<platform::FakeDeviceState>();
+    platform::SetDeviceOpener([shared](std::string_view, bool, int&) -> std::unique_ptr<platform::PrinterDevice> {
+      return std::make_unique<platform::FakePrinterDevice>(shared);
+    });
+    return shared;
+  }();
+  return state->bytes;
+}
+
 // A session for one fuzz input: its failure (an early end is the rule here)
 // not printed, and a program that waits for what never comes given up soon.
 inline void QuietSession(platform::headless::HeadlessBackend& s) {
@@ -115,9 +131,15 @@ inline void QuietSession(platform::headless::HeadlessBackend& s) {
   s.SetPatience(50);
 }
 
+// The most steps a script takes: every step is a round of the program's
+// drawing, and a session of more keys reaches no state that this many do not
+// (a dialogue is left with one or two), while it slows every run down.
+inline constexpr std::size_t kMaxScriptSteps = 128;
+
 // The keys and clicks a user can give, one script step per byte: digits,
 // Enter, Esc, the letters of the dialogues and special functions, the
 // extended keys, and a left click at a cell given by the next two bytes.
+// Bytes past the first kMaxScriptSteps steps are not used.
 inline void AddScript(platform::headless::HeadlessBackend& s, std::string_view bytes) {
   static constexpr struct {
     std::uint8_t ch, scan;
@@ -129,7 +151,8 @@ inline void AddScript(platform::headless::HeadlessBackend& s, std::string_view b
       {0, 37},   {0, 18},   {0, 38},   {'.', 52}, {'0', 11}, {0x84, 0}, {0xE1, 0}, {'z', 44},
   };
   constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  std::size_t steps = 0;
+  for (std::size_t i = 0; i < bytes.size() && steps < kMaxScriptSteps; ++i, ++steps) {
     // Each step waits until the program has looked for input once without
     // finding any, as a user types after the screen is up: otherwise a
     // ClearKeys at the start of a dialogue would swallow the whole script.

@@ -40,32 +40,71 @@ inline constexpr std::array<char32_t, 256> kCp437Unicode = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
+namespace detail {
+
+struct Cp437Form {
+  char32_t cp;
+  std::uint8_t code;
+};
+
+// Every code point with a CP437 form but ASCII, sorted by code point: the
+// glyphs of the table (control range and codes 127–255), then the look-alikes
+// folded onto the nearest CP437 character. Where both name a code point, the
+// table's entry comes first and counts.
+inline constexpr auto kCp437Forms = [] {
+  constexpr Cp437Form kFolds[] = {
+      {U'\u03B2', 225}, {U'\u1E9E', 225},                    // β, ẞ
+      {U'\u2205', 237}, {U'\u00F8', 237},                    // ∅, ø
+      {U'\u2208', 238}, {U'\u20AC', 238},                    // ∈, € (ε is the nearest)
+      {U'\u03A0', 227}, {U'\u220F', 227},                    // Π, ∏
+      {U'\u2211', 228},                                      // ∑
+      {U'\u2126', 234},                                      // Ω (ohm sign)
+      {U'\u00D0', 235}, {U'\u00F0', 235},                    // Ð, ð
+      {U'\u2030', 37},                                       // ‰
+      {U'\u201E', 34}, {U'\u201C', 34}, {U'\u201D', 34},     // „ " "
+      {U'\u2018', 39}, {U'\u2019', 39}, {U'\u201A', 39},     // ' ' ‚
+      {U'\u2013', 45}, {U'\u2014', 45},                      // – —
+      {U'\u2026', 250},                                      // … (no room for three dots)
+  };
+  std::array<Cp437Form, 31 + 129 + std::size(kFolds)> forms{};
+  std::size_t n = 0;
+  for (int i = 1; i < 256; ++i) {
+    if (i >= 0x20 && i < 0x7F) continue;
+    forms[n++] = {kCp437Unicode[static_cast<std::size_t>(i)], static_cast<std::uint8_t>(i)};
+  }
+  for (const Cp437Form& f : kFolds) forms[n++] = f;
+  // A stable insertion sort: equal code points keep the table's entry first.
+  for (std::size_t i = 1; i < forms.size(); ++i) {
+    for (std::size_t j = i; j > 0 && forms[j - 1].cp > forms[j].cp; --j) {
+      const Cp437Form t = forms[j - 1];
+      forms[j - 1] = forms[j];
+      forms[j] = t;
+    }
+  }
+  return forms;
+}();
+
+}  // namespace detail
+
 // CP437 code of a Unicode code point, or -1. ASCII maps to itself; control
 // characters (below 32 and 127) map to themselves too, so that line ends and
 // the like survive. The glyph code points of the control range map back to
 // their codes, and a few look-alikes fold onto the nearest CP437 character
-// (for example U+03B2 β and U+1E9E ẞ onto 225, the code of ß).
+// (for example U+03B2 β and U+1E9E ẞ onto 225, the code of ß). A binary
+// search of the sorted forms: this runs for every character typed and shown.
 constexpr int UnicodeToCp437(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
-  for (int i = 1; i < 256; ++i) {
-    if (i >= 0x20 && i < 0x7F) continue;
-    if (kCp437Unicode[static_cast<std::size_t>(i)] == cp) return i;
+  const auto& forms = detail::kCp437Forms;
+  std::size_t low = 0, high = forms.size();
+  while (low < high) {  // the first form whose code point is not below cp
+    const std::size_t mid = low + (high - low) / 2;
+    if (forms[mid].cp < cp) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
   }
-  switch (cp) {
-    case U'\u03B2': case U'\u1E9E': return 225;   // β, ẞ
-    case U'\u2205': case U'\u00F8': return 237;   // ∅, ø
-    case U'\u2208': case U'\u20AC': return 238;   // ∈, € (ε is the nearest)
-    case U'\u03A0': case U'\u220F': return 227;   // Π, ∏
-    case U'\u2211': return 228;                   // ∑
-    case U'\u2126': return 234;                   // Ω (ohm sign)
-    case U'\u00D0': case U'\u00F0': return 235;   // Ð, ð
-    case U'\u2030': return 37;                    // ‰
-    case U'\u201E': case U'\u201C': case U'\u201D': return 34;  // „ " "
-    case U'\u2018': case U'\u2019': case U'\u201A': return 39;  // ' ' ‚
-    case U'\u2013': case U'\u2014': return 45;    // – —
-    case U'\u2026': return 250;                   // … (no room for three dots)
-    default: return -1;
-  }
+  return low < forms.size() && forms[low].cp == cp ? forms[low].code : -1;
 }
 
 // Decodes one UTF-8 sequence starting at s[i]; advances i. Returns the code point

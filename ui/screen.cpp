@@ -290,9 +290,11 @@ void ShowCursor() {
 }
 
 void WriteStatusLine(std::string_view text) {
+  // Centred: as many blanks in front as passes of one blank on each side
+  // take to reach 80, the right side filled up to 80.
   std::string line(text.substr(0, 80));
-  while (line.size() < 80) line = " " + line + " ";
-  line.resize(80);
+  line.insert(0, (80 - line.size() + 1) / 2, ' ');
+  line.resize(80, ' ');
   const ColorScheme& c = S().scheme;
   detail::HideMouse();
   detail::Put(1, platform::kRows, line, static_cast<std::uint8_t>(c.StatusText + 16 * (c.StatusBack % 8)));

@@ -1,5 +1,6 @@
 #include "analyse/evaluation/report_texts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "analyse/common/fatal.h"
@@ -15,10 +16,12 @@ namespace {
 constexpr std::size_t kParagraphCapacity = 255;
 
 struct State {
-  // The index in file order; searched from the back, so the last record of
-  // a block number counts.
+  // The index in file order, and its positions sorted by block number with
+  // only the last record of each number: the last record of a number counts.
   std::vector<IndexRecord> index;
+  std::vector<std::uint32_t> byNumber;
   platform::ReadOnlyFile texts;
+  std::uint64_t textRecords = 0;  // whole records of <code>.W when it was opened
   std::string paragraph;
 };
 State state;
@@ -50,12 +53,28 @@ void OpenReportTexts(std::string_view code) {
     }
     carry.erase(0, used);
   }
+  std::vector<std::uint32_t>& order = state.byNumber;
+  order.resize(state.index.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  const auto numberOf = [](std::uint32_t i) { return state.index[i].BlockNo; };
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return numberOf(a) < numberOf(b); });
+  // Of equal numbers, the last in file order stays.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 1 < order.size() && numberOf(order[i + 1]) == numberOf(order[i])) continue;
+    order[kept++] = order[i];
+  }
+  order.resize(kept);
+  state.textRecords = state.texts.Size() / kTextRecordSize;
   state.paragraph.clear();
 }
 
 void CloseReportTexts() {
   state.index.clear();
   state.index.shrink_to_fit();
+  state.byNumber.clear();
+  state.byNumber.shrink_to_fit();
+  state.textRecords = 0;
   state.paragraph.clear();
   state.texts.Close();
 }
@@ -63,13 +82,12 @@ void CloseReportTexts() {
 bool ParagraphPending() { return !state.paragraph.empty(); }
 
 std::int32_t FindTextBlock(std::int16_t blockNo, std::int16_t& lineCount) {
-  for (auto it = state.index.rbegin(); it != state.index.rend(); ++it) {
-    if (it->BlockNo == blockNo) {
-      lineCount = it->LineCount;
-      return it->FirstLine;
-    }
-  }
-  return -1;
+  const auto it = std::lower_bound(state.byNumber.begin(), state.byNumber.end(), blockNo,
+                                   [](std::uint32_t i, std::int16_t n) { return state.index[i].BlockNo < n; });
+  if (it == state.byNumber.end() || state.index[*it].BlockNo != blockNo) return -1;
+  const IndexRecord& rec = state.index[*it];
+  lineCount = rec.LineCount;
+  return rec.FirstLine;
 }
 
 void WriteTextBlock(std::int16_t blockNo) {
@@ -77,8 +95,7 @@ void WriteTextBlock(std::int16_t blockNo) {
   const std::int32_t first = FindTextBlock(blockNo, lineCount);
   if (first < 0) return;
   // A position beyond the end of the file is an I/O error: nothing is written.
-  const std::uint64_t records = state.texts.Size() / kTextRecordSize;
-  if (static_cast<std::uint64_t>(first) > records) return;
+  if (static_cast<std::uint64_t>(first) > state.textRecords) return;
   std::string bytes;
   for (std::int32_t i = 0; i < lineCount; ++i) {
     const std::uint64_t at = (static_cast<std::uint64_t>(first) + static_cast<std::uint64_t>(i)) * kTextRecordSize;

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <map>
 
 namespace zor::platform {
 namespace {
@@ -55,6 +56,36 @@ TEST(Cp437, EveryCodeIsTheCharacterOfIbm437) {
         << "CP437 code " << code;
   }
   iconv_close(cd);
+}
+
+// Over every code point of the first planes: ASCII is itself, each glyph of
+// the table finds its code, each look-alike its character, and nothing else
+// has a form.
+TEST(Cp437, EveryCodePointFindsItsFormAndNoOtherHasOne) {
+  const std::pair<char32_t, int> folds[] = {
+      {U'\u03B2', 225}, {U'\u1E9E', 225}, {U'\u2205', 237}, {U'\u00F8', 237}, {U'\u2208', 238}, {U'\u20AC', 238},
+      {U'\u03A0', 227}, {U'\u220F', 227}, {U'\u2211', 228}, {U'\u2126', 234}, {U'\u00D0', 235}, {U'\u00F0', 235},
+      {U'\u2030', 37},  {U'\u201E', 34},  {U'\u201C', 34},  {U'\u201D', 34},  {U'\u2018', 39},  {U'\u2019', 39},
+      {U'\u201A', 39},  {U'\u2013', 45},  {U'\u2014', 45},  {U'\u2026', 250}};
+  std::map<char32_t, int> expected;
+  for (int code = 1; code < 256; ++code) {
+    if (code >= 0x20 && code < 0x7F) continue;
+    expected.emplace(kCp437Unicode[static_cast<std::size_t>(code)], code);
+  }
+  for (const auto& [cp, code] : folds) expected.emplace(cp, code);
+  int withForm = 0;
+  for (char32_t cp = 0; cp < 0x30000; ++cp) {
+    const int got = UnicodeToCp437(cp);
+    if (cp < 0x80) {
+      ASSERT_EQ(got, static_cast<int>(cp));
+      continue;
+    }
+    const auto it = expected.find(cp);
+    ASSERT_EQ(got, it == expected.end() ? -1 : it->second) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+    withForm += got >= 0;
+  }
+  EXPECT_EQ(withForm, static_cast<int>(expected.size()));
+  static_assert(UnicodeToCp437(U'ß') == 225 && UnicodeToCp437(U'\u2592') == 177 && UnicodeToCp437(U'\u2026') == 250);
 }
 
 TEST(Cp437, GlyphsOfTheControlRange) {

@@ -260,6 +260,15 @@ TEST(StatusLine, ShortTextIsCentredByPaddingBothSides) {
     EXPECT_EQ(AttrAt(1, 25), A(0, 7));
     WriteStatusLine(std::string(90, 'y'));
     EXPECT_EQ(RowText(25), std::string(80, 'y'));
+    const struct {
+      std::size_t length, left;  // one blank on each side per pass, the right cut at 80
+    } cases[] = {{0, 40}, {1, 40}, {76, 2}, {79, 1}, {80, 0}};
+    for (const auto& c : cases) {
+      WriteStatusLine(std::string(c.length, 'z'));
+      EXPECT_EQ(RowText(25), std::string(c.left, ' ') + std::string(c.length, 'z') +
+                                 std::string(80 - c.length - c.left, ' '))
+          << c.length;
+    }
   });
 }
 
