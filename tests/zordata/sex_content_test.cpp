@@ -227,5 +227,21 @@ TEST(SexContent, TheVerdictPatternsFindThePoleAsWhatThePersonIs) {
   for (const auto& [sentence, verdict] : cases) EXPECT_EQ(VerdictIn(sentence, poles) != "", verdict) << sentence;
 }
 
+// A text written for "trifft eher zu" as well as for "trifft völlig zu" (a
+// single question above 2.0 … 2.8, or the top of a three-step rule) says
+// nothing that only the top answer says.
+TEST(SexContent, TextsForTheTopTwoAnswersClaimNoAbsolute) {
+  const std::set<int> topTwo = {120, 125, 130, 210, 215, 220, 225, 230, 235, 250, 255, 260, 265, 270,
+                                310, 330, 450, 530, 1011, 1030, 1050, 1120, 1210, 1215};
+  const std::vector<std::string> absolutes = {"ohne Einschränkung", "uneingeschränkt", "rundum", "stets",
+                                              "immer", "niemals", "ausdrücklich", "völlig", "ohne Vorbehalt"};
+  const auto texts = Sex().Texts();
+  for (int b : topTwo) {
+    ASSERT_TRUE(texts.count(b)) << "block " << b;
+    for (const std::string& word : absolutes)
+      EXPECT_FALSE(HasPhrase(texts.at(b), word)) << "block " << b << " says \"" << word << "\": " << texts.at(b);
+  }
+}
+
 }  // namespace
 }  // namespace zor::testing
