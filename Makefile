@@ -17,7 +17,7 @@ build: setup
 run:
 	@./scripts/setup.sh run
 	@cmake --preset default -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build --preset default -j $(JOBS) --target analyse katalog wahl zordata zor_data
+	@cmake --build --preset default -j $(JOBS) --target analyse katalog wahl zordata zordruck zor_data
 	@mkdir -p daten && cd daten && ../build/run/analyse
 
 test: setup

@@ -20,7 +20,7 @@ fi
 # their recommendations, which would bring drivers, filters and daemons.
 lean="libcairo2-dev libpango1.0-dev libcups2-dev fonts-dejavu-core"
 if [ "${1:-test}" != run ]; then
-  lean="$lean cups-daemon cups-core-drivers cups-client poppler-utils"
+  lean="$lean cups-daemon cups-client poppler-utils"
 fi
 not_installed() {
   out=""
