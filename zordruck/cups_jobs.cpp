@@ -70,7 +70,9 @@ bool SubmitJob(std::string_view destination, JobFormat format, std::string_view 
   const std::string title(kJobTitle);
   // An unknown queue is told as such; the scheduler would only say that
   // the job could not be created.
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+  // An empty name would ask libcups for the default queue: "CUPS:" alone
+  // names no printer.
+  cups_dest_t* dest = name.empty() ? nullptr : cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
   if (dest == nullptr) {
     // libcups says "not found" also when no scheduler answers at all.
     std::vector<std::string> names;

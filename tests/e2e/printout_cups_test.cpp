@@ -107,6 +107,14 @@ TEST_F(CupsPrinting, RefusedJobsAreToldWithTheirReason) {
       .Enter();
   PrintEvaluation("CUPS:Fehlt", 21, s);
   EXPECT_TRUE(s.ScriptDone());
+  // "CUPS:" alone is no printer, not the default one.
+  ASSERT_TRUE(cups_.SetDefault("T"));
+  HeadlessBackend empty;
+  empty.ExpectText("Fehler beim Zugriff auf Drucker an CUPS:.")
+      .ExpectText("Diesen Drucker gibt es im System nicht (mehr).")
+      .Enter();
+  PrintEvaluation("CUPS:", 1, empty);
+  EXPECT_TRUE(empty.ScriptDone());
 }
 
 // A scheduler that does not answer: the hand-over gives up at its limit
