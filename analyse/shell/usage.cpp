@@ -59,14 +59,19 @@ void WriteToStandardOutput(std::string_view text) {
 
 }  // namespace
 
-bool WriteWithoutScreen(int argc, char** argv) {
+bool WriteWithoutScreen(int argc, char** argv, std::string (*terminalText)(std::string_view cp437)) {
   const bool onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   const CommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv), &RomChecksum, SuperuserChecksum());
   if (commandLine.showVersion) {
     WriteToStandardOutput(VersionLine());
     return true;
   }
-  if (onTerminal || !commandLine.showUsage) return false;
+  if (!commandLine.showUsage) return false;
+  if (onTerminal) {
+    if (terminalText == nullptr) return false;
+    WriteToStandardOutput(terminalText(UsageText()));
+    return true;
+  }
   WriteToStandardOutput(platform::Cp437ToUtf8(UsageText(), true));
   return true;
 }

@@ -21,8 +21,11 @@ std::string VersionLine();
 // prints the version line to standard output, on a terminal or not; where
 // standard input or output is no terminal (analyse /? | less) and the command
 // line asks for the usage page, the page goes to standard output as UTF-8
-// text, line ends as they are. Otherwise false, and nothing is written.
-bool WriteWithoutScreen(int argc, char** argv);
+// text, line ends as they are. On a terminal the page needs no screen either
+// (it is text in the terminal's scrolling output, nothing is set up or
+// asked): with terminalText given, the page is written as that makes it of
+// the CP437 text. Otherwise false, and nothing is written.
+bool WriteWithoutScreen(int argc, char** argv, std::string (*terminalText)(std::string_view cp437) = nullptr);
 
 // The arguments after the program name (a missing one counts as empty).
 std::vector<std::string_view> ProgramArguments(int argc, char** argv);

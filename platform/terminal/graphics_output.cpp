@@ -38,7 +38,8 @@ void AppendGraphicsFrame(GraphicsOutput output, const Framebuffer& pixels, const
                          std::string& out) {
   switch (output) {
     case GraphicsOutput::kKitty:
-      AppendKittyImage(pixels, kViewColumns, kViewRows, out);
+      if (!AppendKittyImage(pixels, kViewColumns, kViewRows, out))
+        RenderTextView(view, mode, eighthBlocks, charset, out);
       return;
     case GraphicsOutput::kSixel: {
       const int height = SixelHeight(cell, terminalRows);

@@ -4,10 +4,28 @@
 
 #include <vector>
 
+#include "platform/shared_library.h"
 #include "platform/terminal/colour_map.h"
 
 namespace zor::platform::terminal {
 namespace {
+
+// zlib, opened with the first kitty image.
+struct ZlibFunctions {
+  decltype(&compressBound) bound = nullptr;
+  decltype(&compress2) compress = nullptr;
+};
+
+// nullptr when the library or one of its functions is missing.
+const ZlibFunctions* Zlib() {
+  static const ZlibFunctions* const loaded = []() -> const ZlibFunctions* {
+    static SharedLibrary library(kZlibSoname);
+    static ZlibFunctions f;
+    const bool ok = library.Bind(f.bound, "compressBound") && library.Bind(f.compress, "compress2");
+    return ok ? &f : nullptr;
+  }();
+  return loaded;
+}
 
 // The protocol takes at most 4096 bytes of base64 per chunk.
 constexpr std::size_t kChunk = 4096;
@@ -33,7 +51,9 @@ void AppendBase64(const unsigned char* data, std::size_t n, std::string& out) {
 
 }  // namespace
 
-void AppendKittyImage(const Framebuffer& pixels, int columns, int rows, std::string& out) {
+bool AppendKittyImage(const Framebuffer& pixels, int columns, int rows, std::string& out) {
+  const ZlibFunctions* zlib = Zlib();
+  if (zlib == nullptr) return false;
   std::vector<unsigned char> rgb(pixels.size() * 3);
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const Rgb& c = kEgaPalette[pixels[i] & 15];
@@ -41,10 +61,10 @@ void AppendKittyImage(const Framebuffer& pixels, int columns, int rows, std::str
     rgb[3 * i + 1] = c.g;
     rgb[3 * i + 2] = c.b;
   }
-  uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
+  uLongf packedSize = zlib->bound(static_cast<uLong>(rgb.size()));
   std::vector<unsigned char> packed(packedSize);
   // Level 1: the chart is large flat areas, which even the fastest level packs well.
-  if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 1) != Z_OK) return;
+  if (zlib->compress(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 1) != Z_OK) return false;
   std::string b64;
   b64.reserve((packedSize + 2) / 3 * 4);
   AppendBase64(packed.data(), packedSize, b64);
@@ -62,10 +82,13 @@ void AppendKittyImage(const Framebuffer& pixels, int columns, int rows, std::str
     out.append(b64, at, kChunk);
     out += "\x1b\\";
   }
+  return true;
 }
 
 void AppendKittyDelete(std::string& out) {
   out += "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\";
 }
+
+bool ZlibLibraryLoads() { return Zlib() != nullptr; }
 
 }  // namespace zor::platform::terminal

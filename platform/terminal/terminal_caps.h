@@ -17,6 +17,12 @@ struct TerminalCaps {
   AcsCaps acs;               // the alternate character set, for single-byte locales
 };
 
+// terminfo is opened by this name when the caps are first asked for; without
+// it every terminal counts as one whose entry is not installed.
+inline constexpr const char* kTerminfoSoname = "libtinfo.so.6";
+
 TerminalCaps DetectTerminalCaps(int fd);
+// Whether terminfo and every name the caps are read with can be loaded.
+bool TerminfoLibraryLoads();
 
 }  // namespace zor::platform::terminal

@@ -11,6 +11,7 @@
 #include "platform/terminal/graphics_replies.h"
 #include "platform/terminal/kitty_image.h"
 #include "platform/terminal/sixel_image.h"
+#include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/text_view_renderer.h"
 #include "tests/platform/terminal/image_decoders.h"
 
@@ -39,7 +40,7 @@ const Rgb& Ega(const Framebuffer& fb, int x, int y) { return kEgaPalette[fb[stat
 TEST(KittyImage, DecodesToTheFramebufferInChunksWithAnswersSuppressed) {
   const Framebuffer fb = Picture();
   std::string out;
-  AppendKittyImage(fb, 80, 25, out);
+  ASSERT_TRUE(AppendKittyImage(fb, 80, 25, out));
   const auto img = DecodeKitty(out);
   ASSERT_TRUE(img.ok);
   EXPECT_EQ(img.width, 640);
@@ -62,9 +63,12 @@ TEST(KittyImage, DecodesToTheFramebufferInChunksWithAnswersSuppressed) {
   EXPECT_EQ(del, "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\");
 }
 
-// libsixel is opened with the first image; without it every chart would be
-// text, so the tests insist on it.
+// libsixel and zlib are opened with the first image, terminfo when a session
+// starts; without them charts would be text and every terminal unknown, so
+// the tests insist on them.
 TEST(SixelImage, LibsixelAndEveryFunctionTheEncoderUsesLoad) { EXPECT_TRUE(SixelLibraryLoads()); }
+TEST(KittyImage, ZlibAndEveryFunctionTheImageUsesLoad) { EXPECT_TRUE(ZlibLibraryLoads()); }
+TEST(TerminalCaps, TerminfoAndEveryNameTheCapsAreReadWithLoad) { EXPECT_TRUE(TerminfoLibraryLoads()); }
 
 struct SixelCase {
   int cellWidth, cellHeight;
