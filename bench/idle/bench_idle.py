@@ -4,7 +4,7 @@
 Every program runs in its own tmux window of 80x25 (TERM inside tmux), is
 brought to the screen named, and then left alone; over the same 30 seconds
 the voluntary context switches of its process (from /proc/<pid>/status) are
-counted: each one is a wake-up from a sleep. Peers: dialog --menu and
+counted, over all its threads: each one is a wake-up from a sleep. Peers: dialog --menu and
 Midnight Commander (Debian packages dialog and mc, scripts/setup.sh bench).
 """
 import os
@@ -41,14 +41,22 @@ def pane_pid(name):
 
 
 def switches(pid):
+    """Voluntary context switches of every thread of the process (a sound
+    thread's wake-ups count as the program's)."""
+    total = 0
     try:
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                if line.startswith("voluntary_ctxt_switches:"):
-                    return int(line.split()[1])
+        tasks = os.listdir("/proc/%d/task" % pid)
     except OSError:
         return None
-    return None
+    for task in tasks:
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def main():

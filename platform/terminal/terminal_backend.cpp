@@ -72,6 +72,9 @@ bool TerminalBackend::Start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   in_ = STDIN_FILENO;
   out_ = STDOUT_FILENO;
+  // The session (and the repeat probe) at once: the terminal's answer is on
+  // its way while the program makes its first screen.
+  EnsureSession();
   return true;
 }
 
@@ -159,6 +162,9 @@ void TerminalBackend::HandleSignals() {
 
 void TerminalBackend::Present() {
   EnsureSession();
+  // An answer to the repeat probe that has come already counts for this
+  // frame; none is waited for.
+  if (repeatAsked_) Pump(0);
   if (tooSmall_) return;
   if (graphics_) return PresentGraphics();
   const CursorState cursor = ProgramCursor();
