@@ -103,6 +103,6 @@ set(CPACK_STRIP_FILES ON)
 # The run-time dependencies are computed from the programs (dpkg-shlibdeps);
 # the libraries opened by soname when a feature first needs them are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2, libsixel1, libtinfo6, zlib1g")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2, libsixel1, libtinfo6, zlib1g, libpng16-16")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

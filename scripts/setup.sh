@@ -6,7 +6,7 @@
 # `setup.sh bench` the peers the benchmarks measure against as well.
 set -eu
 packages="cmake ninja-build g++ pkg-config make libyaml-cpp-dev libasound2-dev libncurses-dev console-setup-linux
- zlib1g-dev libsixel-dev"
+ zlib1g-dev libsixel-dev libpng-dev"
 if [ "${1:-test}" = package ]; then
   packages="$packages dpkg-dev file"
 elif [ "${1:-test}" != run ]; then

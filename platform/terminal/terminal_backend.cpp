@@ -288,8 +288,17 @@ bool TerminalBackend::EnterGraphicsMode() {
 void TerminalBackend::PresentGraphics() {
   if (GraphicsGeneration() == shownGraphics_) return;
   frame_.clear();
-  AppendGraphicsFrame(output_, GraphicsPixels(), GraphicsTextView(), cell_, rows_, renderer_.Mode(), eighthBlocks_,
-                      &charset_, frame_);
+  if (output_ == GraphicsOutput::kKitty) {
+    // A picture asked for anew (entered, resized, other answers) is sent
+    // whole; after that a small change goes as a patch over its cells.
+    if (shownGraphics_ == ~0ULL) kitty_.Forget();
+    if (!kitty_.Append(GraphicsPixels(), kViewColumns, kViewRows, frame_))
+      AppendGraphicsFrame(GraphicsOutput::kText, GraphicsPixels(), GraphicsTextView(), cell_, rows_, renderer_.Mode(),
+                          eighthBlocks_, &charset_, frame_);
+  } else {
+    AppendGraphicsFrame(output_, GraphicsPixels(), GraphicsTextView(), cell_, rows_, renderer_.Mode(), eighthBlocks_,
+                        &charset_, frame_);
+  }
   shownGraphics_ = GraphicsGeneration();
   WriteOut(frame_);
   ++framesShown_;
@@ -299,6 +308,7 @@ void TerminalBackend::PresentGraphics() {
 void TerminalBackend::LeaveGraphicsMode() {
   std::string bytes;
   if (output_ == GraphicsOutput::kKitty) AppendKittyDelete(bytes);
+  kitty_.Forget();
   if (pixelMouse_) bytes += "\x1b[?1016l\x1b[?1006h";
   pixelMouse_ = false;
   WriteOut(bytes);

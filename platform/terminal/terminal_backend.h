@@ -20,6 +20,7 @@
 #include "platform/terminal/graphics_output.h"
 #include "platform/terminal/graphics_replies.h"
 #include "platform/terminal/input_decoder.h"
+#include "platform/terminal/kitty_image.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -116,6 +117,7 @@ class TerminalBackend final : public Backend {
   int rows_ = 0;  // the terminal's rows when the output was chosen
   bool eighthBlocks_ = true;
   std::uint64_t shownGraphics_ = ~0ULL;
+  KittyScreen kitty_;  // the kitty images the terminal shows
 };
 
 }  // namespace zor::platform::terminal

@@ -10,6 +10,7 @@
 #include "platform/terminal/graphics_output.h"
 #include "platform/terminal/graphics_replies.h"
 #include "platform/terminal/kitty_image.h"
+#include "platform/terminal/png_image.h"
 #include "platform/terminal/sixel_image.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/text_view_renderer.h"
@@ -45,8 +46,8 @@ TEST(KittyImage, DecodesToTheFramebufferInChunksWithAnswersSuppressed) {
   ASSERT_TRUE(img.ok);
   EXPECT_EQ(img.width, 640);
   EXPECT_EQ(img.height, 350);
-  EXPECT_EQ(img.keys.at("f"), "24");
-  EXPECT_EQ(img.keys.at("o"), "z");
+  EXPECT_EQ(img.keys.at("f"), "100");  // PNG
+  EXPECT_EQ(img.keys.count("o"), 0u);
   EXPECT_EQ(img.keys.at("c"), "80");
   EXPECT_EQ(img.keys.at("r"), "25");
   EXPECT_EQ(img.keys.at("q"), "2");  // no answer can reach the keys
@@ -60,7 +61,102 @@ TEST(KittyImage, DecodesToTheFramebufferInChunksWithAnswersSuppressed) {
     }
   std::string del;
   AppendKittyDelete(del);
-  EXPECT_EQ(del, "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\");
+  EXPECT_EQ(del, "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyImageId) + "\x1b\\\x1b_Ga=d,d=I,q=2,i=" +
+                     std::to_string(kKittyPatchId) + "\x1b\\");  // and the patch
+}
+
+// Four bits a pixel and the 16 EGA colours as its palette.
+TEST(PngImage, SixteenColoursInFourBitsAndEveryPixelBack) {
+  ASSERT_TRUE(PngLibraryLoads());
+  const Framebuffer fb = Picture();
+  std::string png;
+  ASSERT_TRUE(EncodePalettePng(fb.data(), kGraphicsWidth, kGraphicsHeight, kGraphicsWidth, png));
+  const testing::DecodedPng back = testing::DecodePng(png);
+  ASSERT_TRUE(back.ok);
+  EXPECT_EQ(back.bitDepth, 4);
+  EXPECT_EQ(back.colourType, 3);
+  EXPECT_EQ(back.paletteSize, 16u);
+  for (int y = 0; y < kGraphicsHeight; ++y)
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      const Rgb& e = Ega(fb, x, y);
+      const testing::Rgb8& got = back.pixels[static_cast<std::size_t>(y * kGraphicsWidth + x)];
+      ASSERT_TRUE(got.r == e.r && got.g == e.g && got.b == e.b) << x << "," << y;
+    }
+  // An area of odd width out of the middle, rows a framebuffer apart.
+  ASSERT_TRUE(EncodePalettePng(fb.data() + 10 * kGraphicsWidth + 33, 7, 3, kGraphicsWidth, png));
+  const testing::DecodedPng part = testing::DecodePng(png);
+  ASSERT_TRUE(part.ok);
+  ASSERT_EQ(part.width, 7);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(part.pixels[static_cast<std::size_t>(y * 7 + x)].b, Ega(fb, 33 + x, 10 + y).b);
+  EXPECT_FALSE(EncodePalettePng(fb.data(), 0, 3, kGraphicsWidth, png));
+  EXPECT_TRUE(png.empty());
+}
+
+// After the whole image a small change goes as a patch over the cells it
+// touches (8 × 14 framebuffer pixels each), above the image; back to the
+// whole image the patch is only deleted; a large change sends the whole
+// image again.
+TEST(KittyScreen, PatchOfTheChangedCellsThenNoneThenTheWholeImage) {
+  Framebuffer fb = Picture();
+  KittyScreen screen;
+  std::string out;
+  screen.Append(fb, 80, 25, out);
+  const auto whole = DecodeKitty(out);
+  ASSERT_TRUE(whole.ok);
+  EXPECT_EQ(whole.keys.at("i"), std::to_string(kKittyImageId));
+  const std::string wholeBytes = out;
+
+  // A pressed button: pixels (473..611, 2..27) change, which lie in the cells
+  // of columns 59..76 and rows 0..1 (0-based).
+  Framebuffer pressed = fb;
+  for (int y = 2; y <= 27; ++y)
+    for (int x = 473; x <= 611; ++x) pressed[static_cast<std::size_t>(y * kGraphicsWidth + x)] = 8;
+  out.clear();
+  screen.Append(pressed, 80, 25, out);
+  EXPECT_EQ(out.find("i=" + std::to_string(kKittyImageId)), std::string::npos) << "the whole image stays";
+  const auto patch = DecodeKitty(out, std::to_string(kKittyPatchId));
+  ASSERT_TRUE(patch.ok);
+  EXPECT_EQ(out.substr(0, patch.at), "\x1b[1;60H");
+  EXPECT_EQ(patch.keys.at("c"), "18");
+  EXPECT_EQ(patch.keys.at("r"), "2");
+  EXPECT_EQ(patch.keys.at("z"), "1");
+  EXPECT_EQ(patch.keys.at("C"), "1");
+  EXPECT_EQ(patch.keys.at("q"), "2");
+  ASSERT_EQ(patch.width, 18 * 8);
+  ASSERT_EQ(patch.height, 2 * 14);
+  for (int y = 0; y < patch.height; ++y)
+    for (int x = 0; x < patch.width; ++x) {
+      const Rgb& e = Ega(pressed, 59 * 8 + x, y);
+      ASSERT_TRUE(Near(patch.At(x, y), e.r, e.g, e.b, 0)) << x << "," << y;
+    }
+  EXPECT_LT(out.size() * 4, wholeBytes.size());
+
+  // Raised again: the patch is taken away, nothing else is sent.
+  out.clear();
+  screen.Append(fb, 80, 25, out);
+  EXPECT_EQ(out, "\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyPatchId) + "\x1b\\");
+  out.clear();
+  screen.Append(fb, 80, 25, out);
+  EXPECT_EQ(out, "") << "no change, no bytes";
+
+  // Half the picture changes: the whole image again, the patch gone first.
+  screen.Append(pressed, 80, 25, out);
+  Framebuffer other = fb;
+  std::fill(other.begin(), other.begin() + other.size() / 2, std::uint8_t{1});
+  out.clear();
+  screen.Append(other, 80, 25, out);
+  EXPECT_EQ(out.find("\x1b_Ga=d,d=I,q=2,i=" + std::to_string(kKittyPatchId)), 0u);
+  const auto again = DecodeKitty(out);
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(again.keys.at("i"), std::to_string(kKittyImageId));
+  EXPECT_TRUE(Near(again.At(0, 0), 0x00, 0x00, 0xAA, 0));
+
+  // Forgotten (the terminal shows nothing of ours): whole again.
+  screen.Forget();
+  out.clear();
+  screen.Append(other, 80, 25, out);
+  EXPECT_EQ(DecodeKitty(out).keys.at("i"), std::to_string(kKittyImageId));
 }
 
 // libsixel and zlib are opened with the first image, terminfo when a session
