@@ -65,6 +65,12 @@ int Probe() {
         keys.clear();
         continue;
       }
+      if (k.ch == 'p' || k.ch == 'r') {
+        // The white box pressed (dark grey) and raised again, as a button.
+        SetFillColor(k.ch == 'p' ? 8 : 15);
+        FillRect(100, 100, 139, 139);
+        continue;
+      }
       keys += std::to_string(k.ch) + " ";
       continue;
     }

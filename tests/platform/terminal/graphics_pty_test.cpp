@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/terminal/kitty_image.h"
 #include "tests/platform/terminal/image_decoders.h"
 
 namespace {
@@ -113,6 +114,37 @@ TEST_F(GraphicsOnPty, KittyTerminalGetsTheImageAndPixelMouse) {
   EXPECT_EQ(KeysRead({"ab", "\x1b[<0;121;121M", "\x1b[<0;121;121m"}), "M0,0,0 97 98 M1,120,120 M0,120,120");
   EXPECT_NE(output_.find("\x1b_Ga=d,d=I"), std::string::npos);  // deleted on leaving
   EXPECT_NE(output_.find("\x1b[?1016l"), std::string::npos);
+}
+
+// A small change of the picture (a button pressed and raised) goes as a patch
+// over its cells, and raised again the patch is only deleted: the whole
+// image is not sent again.
+TEST_F(GraphicsOnPty, KittyTerminalGetsAPatchForASmallChange) {
+  EnterGraphics("\x1b_Gi=31;OK\x1b\\\x1b[6;14;8t\x1b[?1016;2$y\x1b[?62;22c");
+  ASSERT_TRUE(ReadUntil("m=0;")) << "no kitty image";
+  ASSERT_TRUE(ReadUntil("\x1b\\", output_.find("m=0;")));
+  for (int waited = 0; waited < 200; waited += 20) ReadFor(20);
+  std::size_t from = output_.size();
+  Send("p");
+  const std::string patchId = "i=" + std::to_string(zor::platform::terminal::kKittyPatchId);
+  ASSERT_TRUE(ReadUntil("m=0;", from)) << "no patch";
+  ASSERT_TRUE(ReadUntil("\x1b\\", output_.find("m=0;", from)));
+  const std::string pressed = output_.substr(from);
+  const auto patch = DecodeKitty(pressed, std::to_string(zor::platform::terminal::kKittyPatchId));
+  ASSERT_TRUE(patch.ok) << pressed.substr(0, 200);
+  EXPECT_EQ(patch.keys.at("f"), "100");
+  EXPECT_EQ(patch.width, 6 * 8);   // the box's cells: columns 13..18,
+  EXPECT_EQ(patch.height, 3 * 14);  // rows 8..10
+  EXPECT_NE(pressed.find("\x1b[8;13H"), std::string::npos);
+  EXPECT_TRUE(Near(patch.At(12, 10), 0x55, 0x55, 0x55, 0)) << "the pressed box in dark grey";
+  EXPECT_EQ(pressed.find("i=" + std::to_string(zor::platform::terminal::kKittyImageId)), std::string::npos);
+  EXPECT_LT(patch.bytes, 1000u);
+
+  from = output_.size();
+  Send("r");
+  const std::string deletion = "\x1b_Ga=d,d=I,q=2," + patchId + "\x1b\\";
+  ASSERT_TRUE(ReadUntil(deletion, from)) << output_.substr(from);
+  EXPECT_EQ(output_.find("\x1b_Ga=T", from), std::string::npos) << "nothing sent again";
 }
 
 TEST_F(GraphicsOnPty, SixelTerminalGetsAScaledImage) {
