@@ -68,10 +68,16 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zor-bench-idle-") as scratch:
         run = os.path.join(scratch, "run")
         shutil.copytree(built, run)
-        return measure(run, scratch)
+        # A person with two Feingefühl runs, for the evaluation viewer and the chart.
+        runs = os.path.join(scratch, "runs")
+        shutil.copytree(built, runs)
+        data = os.path.join(build, "bench", "idle", "idle_data")
+        if not os.access(data, os.X_OK) or subprocess.run([data, runs]).returncode != 0:
+            runs = None
+        return measure(run, scratch, runs)
 
 
-def measure(run, scratch):
+def measure(run, scratch, runs):
     # name, command, steps: (keys to send one by one, text to wait for)
     about = ([], "Bytes frei")
     menu = [about, (["Enter"], "Hauptmen")]
@@ -92,6 +98,11 @@ def measure(run, scratch):
         ("analyse: list box", "./analyse", menu + person_list),
         ("analyse: question box", "./analyse", menu + person_list + [(["Enter"], "Wollen Sie vor Testbeginn")]),
         ("katalog", "./katalog", []),
+        ("analyse: evaluation viewer", "./analyse", menu + [(["M-t"], "Auswerten"), (["a"], "Meier Karl"),
+                                                             (["Enter"], "Darstellung beenden")], runs),
+        ("analyse: chart", "./analyse", menu + [(["M-s"], "Anzeigen"), (["Enter"], "Meier Karl"),
+                                                (["Enter"], "Anzahl durchgef"), (["f"], "Dogmatismus"),
+                                                (["d"], "VERGLEICHSSTATISTIK")], runs),
         ("wahl", "./wahl JN", [([], "Ihre Wahl")]),
         # that the count sees wake-ups at all: a shell waking ten times a second
         ("control: sh, sleep 0.1 loop", "sh -c 'echo Schleife; while sleep 0.1; do :; done'", [([], "Schleife")]),
@@ -103,15 +114,19 @@ def measure(run, scratch):
         cases.append(("mc", "mc --nosubshell " + scratch, [([], "Left")]))
     if not shutil.which("dialog") or not shutil.which("mc"):
         print("bench_idle: dialog or mc not installed (scripts/setup.sh bench): fewer peers")
+    if runs is None:
+        print("bench_idle: bench/idle/idle_data missing: no evaluation viewer and chart")
+    cases = [c if len(c) == 4 else c + (run,) for c in cases]
+    cases = [c for c in cases if c[3] is not None]
     tmux("new-session", "-d", "-s", "idle", "-x", "80", "-y", "25", "sleep 600")
     names = []
-    for i, (what, command, steps) in enumerate(cases):
+    for i, (what, command, steps, cwd) in enumerate(cases):
         name = "idle:%d" % (i + 1)
-        tmux("new-window", "-d", "-t", name, "-c", run, "env LANG=C.UTF-8 " + command)
+        tmux("new-window", "-d", "-t", name, "-c", cwd, "env LANG=C.UTF-8 " + command)
         tmux("resize-window", "-t", name, "-x", "80", "-y", "25")
         names.append(name)
     ready = []
-    for name, (what, command, steps) in zip(names, cases):
+    for name, (what, command, steps, _) in zip(names, cases):
         ok = True
         for keys, text in steps:
             for key in keys:
@@ -125,7 +140,7 @@ def measure(run, scratch):
     time.sleep(SECONDS)
     after = [switches(p) if p else None for p in pids]
     print("Wake-ups while idle over %d s (voluntary context switches, tmux 80x25)" % SECONDS)
-    for (what, _, _), ok, b, a in zip(cases, ready, before, after):
+    for (what, _, _, _), ok, b, a in zip(cases, ready, before, after):
         if b is None or a is None:
             print("%-28s  not running" % what)
         else:
