@@ -806,9 +806,12 @@ FileResult LockFile::Open(std::string_view cp437Name, std::string_view modeLike)
     Close();
     return Err(EINVAL);
   }
-  if (created && hasLike) {
-    (void)::fchown(fd_, static_cast<uid_t>(-1), like.st_gid);
-    (void)::fchmod(fd_, like.st_mode & 0666);
+  // A lock file made before the data file had its mode (0600) follows the
+  // data file's mode and group as soon as its owner opens it again, so that
+  // every user who may write the data may lock.
+  if (hasLike && (created || st.st_uid == ::geteuid())) {
+    if (st.st_gid != like.st_gid) (void)::fchown(fd_, static_cast<uid_t>(-1), like.st_gid);
+    if ((st.st_mode & 0666) != (like.st_mode & 0666) || created) (void)::fchmod(fd_, like.st_mode & 0666);
   }
   return Ok();
 }

@@ -220,7 +220,8 @@ class LockFile {
 
   // Opens the lock file, creating it with the mode and group of the file
   // modeLike where that exists (so that everyone who may write the data may
-  // lock), 0600 otherwise. Never follows a link, never blocks on a FIFO; a
+  // lock), 0600 otherwise; a lock file of the user's own takes them over
+  // whenever it is opened. Never follows a link, never blocks on a FIFO; a
   // lock file that is not a regular file is refused (EINVAL, ELOOP).
   FileResult Open(std::string_view cp437Name, std::string_view modeLike);
   // Opens an existing file to lock it itself (a folder where no lock file

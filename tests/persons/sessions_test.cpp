@@ -213,6 +213,22 @@ TEST(Sessions, ALinkInPlaceOfTheLockFileIsRefused) {
   EXPECT_EQ(TempDir::ReadFile("target"), "untouched");
 }
 
+// The lock file takes the data file's mode and group: made 0600 before
+// there was a RESULTS.DAT, it follows it once it is there.
+TEST(Sessions, TheLockFileFollowsTheModeOfTheData) {
+  TempDir dir;
+  platform::LockFile lock;
+  ASSERT_TRUE(lock.Open("ANALYSE.LCK", "RESULTS.DAT").ok());
+  struct stat st {};
+  ASSERT_EQ(::stat("ANALYSE.LCK", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  TempDir::WriteFile("RESULTS.DAT", "");
+  ASSERT_EQ(::chmod("RESULTS.DAT", 0660), 0);
+  ASSERT_TRUE(lock.Open("ANALYSE.LCK", "RESULTS.DAT").ok());
+  ASSERT_EQ(::stat("ANALYSE.LCK", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0660u);
+}
+
 // In a folder that takes no new file the data file itself is locked, so
 // two sessions there still keep out of each other's way.
 TEST(Sessions, AReadOnlyFolderLocksTheDataFileItself) {
