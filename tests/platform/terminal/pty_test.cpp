@@ -155,6 +155,19 @@ class ProbeOnPty : public ::testing::Test {
     while ((n = read(slave_, buf, sizeof buf)) > 0) left.append(buf, static_cast<std::size_t>(n));
     return left;
   }
+  // True once the process is really stopped: a shell continues a job only
+  // after it has seen it stop, and so must the test.
+  static bool StoppedWithin10s(pid_t pid) {
+    for (int i = 0; i < 1000; ++i) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const auto close = line.rfind(')');
+      if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T') return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   bool SameSettings() {
     termios now{};
     tcgetattr(slave_, &now);
@@ -291,6 +304,7 @@ TEST_F(ProbeAsAJob, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   bool cooked = false;
   for (int i = 0; i < 200 && !(cooked = SameSettings()); ++i) ReadFor(10);
   EXPECT_TRUE(cooked) << "cooked mode not restored while stopped";
+  ASSERT_TRUE(StoppedWithin10s(probe_)) << "the stop never happened";
   ASSERT_EQ(kill(probe_, SIGCONT), 0);
   const std::size_t stopped = output_.size();
   ASSERT_TRUE(ReadUntil("\x1b[?1049h", stopped)) << output_.substr(start);
