@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::uint8_t>& printed = fuzz::MemoryPrinter();
   printed.clear();
-  platform::headless::HeadlessBackend session;
+  // In static storage rather than on the stack: the backend holds a whole
+  // framebuffer, which the sanitizer's stack bookkeeping would handle anew
+  // in every run.
+  static std::optional<platform::headless::HeadlessBackend> backend;
+  platform::headless::HeadlessBackend& session = backend.emplace();
   fuzz::QuietSession(session);
   fuzz::AddScript(session, keys);
   // Then Esc, which leaves the chart (or answers Nein), so that a run ends
