@@ -55,13 +55,16 @@ TEST(AusgeglTexts, NoParagraphIsSaidTwiceAndNoneUsesAPoleWord) {
                                "unglücklich", "hypochondrisch", "hypochondrie", "gelassen", "zwanghaft"});
 }
 
-// Where a section speaks of strong distress, its text names once a free
-// service open day and night, with the numbers for the three countries; no
-// other text names it. For Selbstachtung and Glück the relative text far
-// below the reference value also covers a merely mixed picture, so the item
-// of little self-regard and that of hardly any good mood carry it instead.
+// The texts that only the strongest answers reach and that speak of strong
+// distress name once a free service open day and night, with the numbers for
+// the three countries; no other text names it. These are guilt felt very
+// often (210), anxiety far above the reference value (300, which answers of
+// "trifft eher zu" do not reach) and hardly any good mood (514). The far-above
+// texts of guilt, health worry and compulsion are reached by "eher" answers
+// and point to a conversation only; the lowest level of self-regard also
+// covers "trifft eher nicht zu" and names no service.
 TEST(AusgeglTexts, TheStrongDistressTextsNameTheServiceOpenDayAndNight) {
-  const std::set<int> strongDistress = {200, 300, 412, 514, 600, 700};
+  const std::set<int> strongDistress = {210, 300, 514};
   for (const auto& [number, text] : Ausgegl().Texts()) {
     std::size_t names = 0;
     for (std::size_t at = text.find("Telefonseelsorge"); at != std::string::npos;

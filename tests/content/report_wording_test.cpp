@@ -81,11 +81,13 @@ const std::map<std::string, std::set<int>> kHintBlocks = {
     {"POLITIK", {}},
     // The relative texts at the distress end of Schuldgefühl, Angst,
     // Selbstachtung, Hypochondrie and Zwanghaftigkeit, the item texts at the
-    // distress end of those sections and of Glück, and the summary.
+    // distress end of those sections and of Glück, and the summary. Not the
+    // lowest levels of self-regard (412, 432, 441): they also cover "trifft
+    // eher nicht zu".
     {"AUSGEGL",
      {200, 210, 220, 230, 240,                // Schuldgefühl
       300, 310, 320, 330, 335, 340,           // Angst
-      404, 412, 424, 432, 441,                // Selbstachtung
+      404, 424,                               // Selbstachtung
       514, 524, 537, 542,                     // Glück
       600, 610, 620, 630, 640,                // Hypochondrie
       700, 710, 720, 730, 740, 750,           // Zwanghaftigkeit
