@@ -79,8 +79,10 @@ void ShutDown() {
 }
 
 // Ja to Ctrl+C's question, wherever it was asked: the same end. A running
-// test stays as it was stored with its last answer.
+// test stays as it was stored with its last answer, folded into RESULTS.DAT
+// as at an interruption, so that no journal outlives the session.
 void EndOnCtrlC() {
+  persons::FoldResultsJournal();
   ShutDown();
   platform::ExitProgram(0);
 }

@@ -685,6 +685,14 @@ std::string StoredAnswers() {
   return r.Answers;
 }
 
+// Journals of running tests in the data folder.
+int JournalsLeft() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename().string().starts_with(".RESULTS.DAT.journal-")) ++n;
+  return n;
+}
+
 // Ctrl+C on question 1 while it is being changed: Nein and the new answer
 // counts; Ja ends the program with the answer stored before.
 TEST_F(AnalyseSession, CtrlCWhileAnAnswerIsChangedBothWays) {
@@ -715,6 +723,7 @@ TEST_F(AnalyseSession, CtrlCWhileAnAnswerIsChangedBothWays) {
     }
     EXPECT_EQ(RunAnalyse(session, {}), 0);
     EXPECT_TRUE(session.ScriptDone());
+    EXPECT_EQ(JournalsLeft(), 0) << "the run is folded into RESULTS.DAT at the end";
     const std::string after = StoredAnswers();
     ASSERT_FALSE(before.empty());
     if (endAtOnce) {
