@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "analyse/shell/command_line.h"
 #include "analyse/shell/rom_check.h"
@@ -72,7 +73,10 @@ bool WriteWithoutScreen(int argc, char** argv, std::string (*terminalText)(std::
     WriteToStandardOutput(terminalText(UsageText()));
     return true;
   }
-  WriteToStandardOutput(platform::Cp437ToUtf8(UsageText(), true));
+  // a pipe or a file gets the page as Linux text: LF line ends, no CR
+  std::string page = platform::Cp437ToUtf8(UsageText(), true);
+  std::erase(page, '\r');
+  WriteToStandardOutput(page);
   return true;
 }
 

@@ -225,13 +225,13 @@ TEST_F(AnalyseInTmux, LongListOfKnownArgumentsStarts) {
 TEST(AnalyseWithoutTerminal, UsagePageIsPlainText) {
   ASSERT_TRUE(InRunDir({"analyse"}));
   RunDirCopy run(ZOR_RUN_DIR);
-  // piped, the page needs no screen: the same bytes, in UTF-8
+  // piped, the page needs no screen: the same lines, in UTF-8 with LF line ends
   const std::string out = RunShell("cd " + ShellQuote(run.Path().string()) + " && ./analyse /H </dev/null | cat");
   EXPECT_EQ(out,
-            "*** ZOR - Persönlichkeitsanalyse Version 1.01 ***\n\n\r\n"
-            "Mögliche Kommandozeilenparameter sind:\n\r\n"
-            "/? oder /H   zeigt diese Seite\r\n"
-            "/T           schaltet den Ton bei Testdurchführung aus\r\n");
+            "*** ZOR - Persönlichkeitsanalyse Version 1.01 ***\n\n\n"
+            "Mögliche Kommandozeilenparameter sind:\n\n"
+            "/? oder /H   zeigt diese Seite\n"
+            "/T           schaltet den Ton bei Testdurchführung aus\n");
   // anything but the usage page still needs a terminal
   const std::string refused = RunShell("cd " + ShellQuote(run.Path().string()) + " && ./analyse /T </dev/null 2>&1 | cat");
   EXPECT_NE(refused.find("Terminal"), std::string::npos) << refused;
