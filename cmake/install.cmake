@@ -101,8 +101,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # The run-time dependencies are computed from the programs (dpkg-shlibdeps);
-# the libraries opened by soname when a feature first needs them are named here.
+# the libraries opened by soname when a feature first needs them are named here,
+# and the font that zordruck sets every PDF in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2, libsixel1, libtinfo6, zlib1g, libpng16-16")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2, libsixel1, libtinfo6, zlib1g, libpng16-16, fonts-dejavu-core")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

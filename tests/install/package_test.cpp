@@ -66,7 +66,8 @@ TEST(DebianPackage, WithItsDependenciesRunsUnpacked) {
   ASSERT_FALSE(deb.empty()) << log;
   EXPECT_EQ(Field(deb, "Package"), "zor-analyse");
   const std::string depends = Field(deb, "Depends");
-  for (const char* lib : {"libc6", "libasound2", "libsixel1", "libpng16-16", "libtinfo6"}) EXPECT_NE(depends.find(lib), std::string::npos) << depends;
+  for (const char* lib : {"libc6", "libasound2", "libsixel1", "libpng16-16", "libtinfo6", "fonts-dejavu-core"})
+    EXPECT_NE(depends.find(lib), std::string::npos) << depends;
 
   TempDir dir;
   const fs::path root = dir.Path() / "root";
