@@ -243,5 +243,94 @@ TEST(SexContent, TextsForTheTopTwoAnswersClaimNoAbsolute) {
   }
 }
 
+// The blocks a rule split by sex writes for a man and for a woman with the
+// same answers: the same band or step of an item, the same Score40 level of an
+// overall text, and for Unpersönliche Sexualität (32/24/16 for men, 24/16/8 for
+// women) each man's block with every woman's block whose Score40 range it meets.
+std::vector<std::pair<int, int>> SplitPairs() {
+  std::vector<std::pair<int, int>> pairs;
+  auto run = [&](int man, int woman, int count) {
+    for (int i = 0; i < count; ++i) pairs.emplace_back(man + i, woman + i);
+  };
+  run(10, 15, 5), run(100, 105, 5), run(600, 605, 5), run(700, 705, 5), run(800, 805, 5);
+  run(1310, 1315, 5);
+  pairs.insert(pairs.end(), {{900, 905}, {901, 905}, {902, 906}, {903, 907}, {903, 908}});
+  run(110, 115, 5), run(120, 125, 3), run(210, 215, 2), run(220, 225, 3), run(230, 235, 3);
+  run(240, 245, 5), run(250, 255, 2), run(260, 265, 1), run(320, 325, 5), run(420, 430, 5);
+  run(620, 625, 5), run(630, 635, 5), run(640, 645, 3), run(710, 715, 4), run(720, 725, 5);
+  run(1020, 1025, 1), run(1110, 1115, 5), run(1130, 1135, 5), run(1210, 1215, 3);
+  return pairs;
+}
+
+// The sentences of a text other than the one that places the result against
+// the reference value for the person's sex.
+std::vector<std::string> Description(const std::string& text) {
+  std::vector<std::string> kept;
+  for (const std::string& sentence : Sentences(text))
+    if (!HasWordStartingWith(sentence, "bezugswert")) kept.push_back(sentence);
+  return kept;
+}
+
+// The words that set how strongly a text says what it says; "teils",
+// "teilweise" and "zum Teil" count as one.
+std::set<std::string> DegreeWords(const std::vector<std::string>& sentences) {
+  static const std::set<std::string> kDegree = {"eher", "kaum", "sehr", "ganz", "überwiegend", "gar"};
+  std::set<std::string> found;
+  for (const std::string& sentence : sentences) {
+    const std::vector<std::string> words = Words(sentence);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (kDegree.count(words[i])) found.insert(words[i]);
+      if (words[i] == "teils" || words[i] == "teilweise" || (words[i] == "teil" && i > 0 && words[i - 1] == "zum"))
+        found.insert("zum Teil");
+    }
+  }
+  return found;
+}
+
+std::string Joined(const std::set<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
+  return out;
+}
+
+// A man and a woman who give the same answers read texts of the same weight:
+// the two blocks use the same words of degree, apart from the sentence that
+// states the position against the reference value for their sex.
+TEST(SexContent, TheSameAnswersReadWithTheSameWeightForMenAndWomen) {
+  const auto texts = Sex().Texts();
+  for (const auto& [man, woman] : SplitPairs()) {
+    ASSERT_TRUE(texts.count(man) && texts.count(woman)) << "blocks " << man << "/" << woman;
+    const std::set<std::string> m = DegreeWords(Description(texts.at(man)));
+    const std::set<std::string> w = DegreeWords(Description(texts.at(woman)));
+    EXPECT_EQ(m, w) << "blocks " << man << " (" << Joined(m) << ") and " << woman << " (" << Joined(w)
+                    << "):\n  " << texts.at(man) << "\n  " << texts.at(woman);
+  }
+}
+
+// Where an overall text follows a reference value that differs by sex, and the
+// same answers land in blocks of the same Score40 range (Unpersönliche
+// Sexualität, Männlichkeit/Weiblichkeit), both say word for word the same
+// about the person; only the position against the reference value differs.
+TEST(SexContent, ForTheSameScoreMenAndWomenReadTheSameDescription) {
+  const auto texts = Sex().Texts();
+  const std::vector<std::pair<int, int>> pairs = {{900, 905}, {901, 905}, {902, 906}, {903, 907}, {903, 908},
+                                                  {1310, 1315}, {1311, 1316}, {1312, 1317}, {1313, 1318},
+                                                  {1314, 1319}};
+  for (const auto& [man, woman] : pairs) {
+    EXPECT_EQ(Description(texts.at(man)), Description(texts.at(woman))) << "blocks " << man << " and " << woman;
+    EXPECT_NE(Description(texts.at(man)).size(), Sentences(texts.at(man)).size())
+        << "block " << man << " states no position";
+  }
+}
+
+// The degree words themselves.
+TEST(SexContent, TheDegreeWordsOfATextLeaveOutThePosition) {
+  EXPECT_EQ(DegreeWords(Description("Das stört Sie zum Teil. Sie liegen etwas über dem Bezugswert für Frauen.")),
+            (std::set<std::string>{"zum Teil"}));
+  EXPECT_EQ(DegreeWords({"Teils gern, teils eher nicht, aber ganz."}), (std::set<std::string>{"zum Teil", "eher", "ganz"}));
+  EXPECT_EQ(DegreeWords(Description("Ihr Ergebnis liegt weit unter dem Bezugswert für Männer.")), std::set<std::string>{});
+  EXPECT_EQ(DegreeWords({"Zum Beispiel ein Teil davon."}), std::set<std::string>{});
+}
+
 }  // namespace
 }  // namespace zor::testing
