@@ -232,7 +232,7 @@ TEST(SexContent, TheVerdictPatternsFindThePoleAsWhatThePersonIs) {
 // nothing that only the top answer says.
 TEST(SexContent, TextsForTheTopTwoAnswersClaimNoAbsolute) {
   const std::set<int> topTwo = {120, 125, 130, 210, 215, 220, 225, 230, 235, 250, 255, 260, 265, 270,
-                                310, 330, 450, 530, 1011, 1030, 1050, 1120, 1210, 1215};
+                                310, 330, 450, 530, 1011, 1030, 1050, 1120, 1140, 1145, 1210, 1215};
   const std::vector<std::string> absolutes = {"ohne Einschränkung", "uneingeschränkt", "rundum", "stets",
                                               "immer", "niemals", "ausdrücklich", "völlig", "ohne Vorbehalt"};
   const auto texts = Sex().Texts();
