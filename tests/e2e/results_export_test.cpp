@@ -103,7 +103,7 @@ TEST_F(ResultsExport, OneRowPerRunWithThePointsTheReportShows) {
   int code = -1;
   const std::string said = Zordata(". ergebnisse.csv", code);
   ASSERT_EQ(code, 0) << said;
-  EXPECT_NE(said.find("1 Durchführung(en) mit Paßwort nicht ausgegeben"), std::string::npos) << said;
+  EXPECT_NE(said.find("1 Durchführung(en) mit Paßwort nicht ausgegeben (mit --all aufnehmen).\n"), std::string::npos) << said;
   struct stat st {};
   ASSERT_EQ(::stat("ergebnisse.csv", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -146,7 +146,8 @@ TEST_F(ResultsExport, AnswersAndProtectedRunsOnRequestButNeverAPassword) {
   int code = -1;
   const std::string said = Zordata("--answers --all . alle.csv", code);
   ASSERT_EQ(code, 0) << said;
-  EXPECT_NE(said.find("Warnung: 1 Durchführung(en) mit Paßwort ausgegeben"), std::string::npos) << said;
+  EXPECT_NE(said.find("Warnung: 1 Durchführung(en) mit Paßwort ausgegeben; die Datei nur Berechtigten geben.\n"), std::string::npos)
+      << said;
   const std::vector<Row> rows = ReadCsvWithPython("alle.csv");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].at("EXTINT Frage 1"), "1");

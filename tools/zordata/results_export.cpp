@@ -221,10 +221,10 @@ int RunResults(int argc, char** argv) {
   }
   if (result.protectedLeftOut > 0)
     std::cerr << "zordata: " << result.protectedLeftOut
-              << Utf8(" Durchführung(en) mit Paßwort nicht ausgegeben (mit --all aufnehmen).\n"_cp);
+              << Utf8(" Durchführung(en) mit Paßwort nicht ausgegeben (mit --all aufnehmen)."_cp) << '\n';
   if (result.protectedIncluded > 0)
     std::cerr << "zordata: Warnung: " << result.protectedIncluded
-              << Utf8(" Durchführung(en) mit Paßwort ausgegeben; die Datei nur Berechtigten geben.\n"_cp);
+              << Utf8(" Durchführung(en) mit Paßwort ausgegeben; die Datei nur Berechtigten geben."_cp) << '\n';
   std::cout << paths[1] << ": " << result.rows << " Zeilen\n";
   return 0;
 }
