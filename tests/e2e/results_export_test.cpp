@@ -168,6 +168,18 @@ TEST_F(ResultsExport, AnswersAndProtectedRunsOnRequestButNeverAPassword) {
   }
 }
 
+TEST_F(ResultsExport, TheLineCountIsGoodGerman) {
+  fs::create_directory("einer");
+  TempDir::WriteFile("einer/PROBAND.DAT", persons::WritePersonRecord(Berger()));
+  TempDir::WriteFile("einer/RESULTS.DAT", persons::WriteResultRecord(CompletedExtint()));
+  int code = -1;
+  const std::string one = Zordata("einer eine.csv", code);
+  EXPECT_EQ(code, 0) << one;
+  EXPECT_NE(one.find("eine.csv: 1 Zeile\n"), std::string::npos) << one;
+  const std::string two = Zordata(". zwei.csv", code);
+  EXPECT_NE(two.find("zwei.csv: 2 Zeilen\n"), std::string::npos) << two;
+}
+
 TEST_F(ResultsExport, WrongCallsAndUnusableFilesSayWhy) {
   int code = -1;
   EXPECT_NE(Zordata(".", code).find("Aufruf: zordata results"), std::string::npos);

@@ -225,7 +225,7 @@ int RunResults(int argc, char** argv) {
   if (result.protectedIncluded > 0)
     std::cerr << "zordata: Warnung: " << result.protectedIncluded
               << Utf8(" Durchführung(en) mit Paßwort ausgegeben; die Datei nur Berechtigten geben."_cp) << '\n';
-  std::cout << paths[1] << ": " << result.rows << " Zeilen\n";
+  std::cout << paths[1] << ": " << result.rows << (result.rows == 1 ? " Zeile\n" : " Zeilen\n");
   return 0;
 }
 
