@@ -1,5 +1,6 @@
 #include "analyse/printer/channel.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "analyse/common/menu_numbers.h"
@@ -163,6 +164,11 @@ int OpenFileTarget(TargetKind kind) {
   // A directory of that name is no printer file: no question, the
   // creation below fails with the write-access message.
   if (DocumentFile::Exists(PrinterTarget)) {
+    // Another user's file is refused at once: no question whose Ja cannot work.
+    if (DocumentFile::BelongsToAnotherUser(PrinterTarget)) {
+      ShowFileError(EEXIST);
+      return kPrinterFailed;
+    }
     if (!ui::AskYesNo("ACHTUNG! Die Druckerdatei " + FitName(PrinterTarget, kMessageWidth - 26), "",
                        "existiert schon. Überschreiben?"_cp))
       return kPrinterRefused;

@@ -27,6 +27,12 @@ bool DocumentFile::Exists(std::string_view cp437Name) {
   return !path.empty() && ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool DocumentFile::BelongsToAnotherUser(std::string_view cp437Name) {
+  const std::string path = HostPathOf(cp437Name);
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+}
+
 int DocumentFile::Create(std::string_view cp437Name) {
   Discard();
   if (const platform::FileResult r = file_.OpenUserPath(cp437Name, platform::OutputMode::kTruncate); !r)

@@ -21,6 +21,9 @@ class DocumentFile {
 
   // Whether the name stands for something that is there and no directory.
   static bool Exists(std::string_view cp437Name);
+  // Whether what the name stands for (the link itself, for a link) belongs
+  // to another user, so that no print job may write it.
+  static bool BelongsToAnotherUser(std::string_view cp437Name);
 
   // 0, or the errno value of OutputFile::OpenUserPath.
   int Create(std::string_view cp437Name);

@@ -264,6 +264,25 @@ TEST(PrinterChannel, ExistingPrinterFileIsAskedAbout) {
   EXPECT_EQ(TempDir::ReadFile("Out.prn"), "neu");
 }
 
+// A file of another user is refused before any question, for the Part's
+// bytes as for a PDF or UTF-8 text.
+TEST(PrinterChannel, AFileOfAnotherUserIsRefusedWithoutAQuestion) {
+  TempDir dir;
+  for (const std::string target : {"Fremd.prn", "Fremd.utf8.txt", "Fremd.pdf"}) {
+    TempDir::WriteFile(target, "theirs");
+    if (::chown(target.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "only root can give a file to another user";
+    HeadlessBackend s;
+    s.ExpectText("Die Datei gehört einem anderen Benutzer.").Enter();
+    RunPrinter(s, [&] {
+      ResetPrinterSettings();
+      SetPrinterTarget(target);
+      EXPECT_EQ(OpenPrinter(), kPrinterFailed) << target;
+    });
+    EXPECT_TRUE(s.ScriptDone()) << target;
+    EXPECT_EQ(TempDir::ReadFile(target), "theirs") << target;
+  }
+}
+
 // Names that merely begin like a port are files: asked about, never sent to a port.
 TEST(PrinterChannel, NamesThatMerelyBeginLikeAPortAreFiles) {
   TempDir dir;
