@@ -91,6 +91,12 @@ class ChartInXterm : public ::testing::Test {
   void TearDown() override {
     Stop(xterm_);
     Stop(xvfb_);
+    // A killed Xvfb leaves its lock and socket behind; they would pile up in /tmp.
+    if (!display_.empty()) {
+      std::error_code ignored;
+      fs::remove("/tmp/.X" + display_.substr(1) + "-lock", ignored);
+      fs::remove("/tmp/.X11-unix/X" + display_.substr(1), ignored);
+    }
   }
   // The whole screen now (a PPM through ImageMagick); also kept as a PNG.
   Picture Screenshot(const std::string& keepAs = {}) {
