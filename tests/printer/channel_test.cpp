@@ -264,7 +264,7 @@ TEST(PrinterChannel, ExistingPrinterFileIsAskedAbout) {
   EXPECT_EQ(TempDir::ReadFile("Out.prn"), "neu");
 }
 
-// A file of another user is refused before any question, for the Part's
+// A file of another user is refused before any question, for the printer's
 // bytes as for a PDF or UTF-8 text.
 TEST(PrinterChannel, AFileOfAnotherUserIsRefusedWithoutAQuestion) {
   TempDir dir;
