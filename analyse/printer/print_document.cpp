@@ -240,6 +240,8 @@ std::string DocumentAsText(const PrintDocument& document) {
           if (i + 1 < chars.size()) text += ' ';
         }
       }
+      // Centred lines keep no padding at their end: a text file is read by people.
+      while (!text.empty() && text.back() == ' ') text.pop_back();
       out += text;
       out += '\n';
     }

@@ -32,7 +32,8 @@ void PrintEvaluationTo(const std::string& target, int model = 1) {
 }
 
 // ERGEBNIS.TXT through iconv, then read as the viewer reads it: CR LF and
-// form feeds gone, the bold marker dropped, an emphasised line spaced out.
+// form feeds gone, the bold marker dropped, an emphasised line spaced out,
+// no blanks at a line's end.
 std::string ViewerTextThroughIconv() {
   int code = -1;
   const std::string utf8 = Output("iconv -f CP437 -t UTF-8 ERGEBNIS.TXT", &code);
@@ -58,6 +59,7 @@ std::string ViewerTextThroughIconv() {
       }
       line = spaced;
     }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
   }
   return out;

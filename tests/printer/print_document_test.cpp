@@ -82,8 +82,12 @@ TEST(PrintDocument, DamagedStreamsAreRefused) {
   }
 }
 
-TEST(PrintDocument, TextHasLfLineEndsAndWideSpansSpacedOutAsOnScreen) {
+TEST(PrintDocument, TextHasLfLineEndsWideSpansSpacedOutAndNoTrailingBlanks) {
   EXPECT_EQ(DocumentAsText(Sample()), "  Größe ─░fett\n\nB R E I Tb e i d e s\nSeite 2\n");
+  // A centred line keeps its indent and loses the padding after it.
+  PrintDocument centred;
+  centred.pages.push_back({DocumentLine{{DocumentSpan{"   Mitte   "}}}, DocumentLine{{DocumentSpan{"    "}}}});
+  EXPECT_EQ(DocumentAsText(centred), "   Mitte\n\n");
 }
 
 TEST(PrinterSequences, TheModelsSequencesAndLeftoverControlsGo) {
