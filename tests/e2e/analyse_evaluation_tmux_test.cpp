@@ -10,6 +10,7 @@
 #include "analyse/persons/records.h"
 #include "analyse/printer/printer.h"
 #include "analyse/testrun/passwords.h"
+#include "tests/persons/fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/analyse_in_tmux.h"
 
@@ -66,17 +67,7 @@ class EvaluationInTmux : public ::testing::Test {
     WriteFile(run.Path() / "PRINTER.OPT", zor::printer::PackPrinterSettings());
   }
   void WriteRun(const std::string& password) {
-    zor::persons::ResultRecord r = zor::persons::FreshResult();
-    r.PersonId = 1;
-    r.TestNo = 1;
-    r.Completed = true;
-    r.StartTime = zor::common::PackDateTime(1993, 5, 12, 13, 30, 0);
-    r.EndTime = zor::common::PackDateTime(1993, 5, 12, 14, 7, 0);
-    for (int q = 0; q < 255; ++q) r.Answers[static_cast<std::size_t>(q)] = q < 191 ? static_cast<char>(202 + q % 5) : '-';
-    for (const char letter : std::string("AIRSUXV")) {
-      r.MaxScore[zor::persons::ScaleIndex(letter)] = 100;
-      r.Score[zor::persons::ScaleIndex(letter)] = static_cast<std::int16_t>(30 + (letter % 7) * 9);
-    }
+    zor::persons::ResultRecord r = zor::persons::testing::CompletedExtintRun(1);
     if (!password.empty()) r.Password = zor::testrun::StoredPasswordOf(password);
     WriteFile(run.Path() / "RESULTS.DAT", zor::persons::WriteResultRecord(r));
   }

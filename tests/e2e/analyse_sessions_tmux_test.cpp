@@ -14,6 +14,7 @@
 #include "analyse/persons/records.h"
 #include "analyse/persons/results_file.h"
 #include "analyse/printer/printer.h"
+#include "tests/persons/fixtures.h"
 #include "tests/support/analyse_in_tmux.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,21 +36,6 @@ PersonRecord Person(const char* name, const char* first, bool male, int id) {
   p.Male = male;
   p.PersonId = static_cast<std::int16_t>(id);
   return p;
-}
-
-ResultRecord CompletedRun(int personId) {
-  ResultRecord r = zor::persons::FreshResult();
-  r.PersonId = personId;
-  r.TestNo = 1;
-  r.Completed = true;
-  r.StartTime = zor::common::PackDateTime(1993, 5, 12, 13, 30, 0);
-  r.EndTime = zor::common::PackDateTime(1993, 5, 12, 14, 7, 0);
-  for (int q = 0; q < 255; ++q) r.Answers[static_cast<std::size_t>(q)] = q < 191 ? static_cast<char>(202 + q % 5) : '-';
-  for (const char letter : std::string("AIRSUXV")) {
-    r.MaxScore[zor::persons::ScaleIndex(letter)] = 100;
-    r.Score[zor::persons::ScaleIndex(letter)] = static_cast<std::int16_t>(30 + (letter % 7) * 9);
-  }
-  return r;
 }
 
 // The files as the program reads them, with the folder as current directory.
@@ -167,7 +153,7 @@ TEST(SessionsInTmux, TwoProgramsInOneFolderLoseNothing) {
                                                                 zor::persons::WritePersonRecord(Person("Wagner", "Clara", false, 2)));
   TempDir::WriteFile((dir.Path() / "IDNUMBER.CNT").string(), zor::persons::WriteIdCounter(3));
   TempDir::WriteFile((dir.Path() / "RESULTS.DAT").string(),
-                     zor::persons::WriteResultRecord(CompletedRun(1)) + zor::persons::WriteResultRecord(CompletedRun(2)));
+                     zor::persons::WriteResultRecord(zor::persons::testing::CompletedExtintRun(1)) + zor::persons::WriteResultRecord(zor::persons::testing::CompletedExtintRun(2)));
   zor::printer::ResetPrinterSettings();
   zor::printer::SetPrinterTarget("DRUCK.PRN");
   TempDir::WriteFile((dir.Path() / "PRINTER.OPT").string(), zor::printer::PackPrinterSettings());

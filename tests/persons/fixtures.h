@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "analyse/common/dates.h"
 #include "analyse/persons/records.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
@@ -37,6 +38,23 @@ inline ResultRecord MakeRun(std::int32_t personId, std::uint8_t testNo, bool com
     r.Answers[0] = static_cast<char>(AnswerByte(2));
   }
   r.Score[0] = static_cast<std::int16_t>(personId * 10 + testNo);
+  return r;
+}
+
+// A completed Extraversion/Introversion run of 12 May 1993 with all 191
+// answers and a score for each of its seven sub-areas.
+inline ResultRecord CompletedExtintRun(std::int32_t personId) {
+  ResultRecord r = FreshResult();
+  r.PersonId = personId;
+  r.TestNo = 1;
+  r.Completed = true;
+  r.StartTime = common::PackDateTime(1993, 5, 12, 13, 30, 0);
+  r.EndTime = common::PackDateTime(1993, 5, 12, 14, 7, 0);
+  for (int q = 0; q < 255; ++q) r.Answers[static_cast<std::size_t>(q)] = q < 191 ? static_cast<char>(202 + q % 5) : '-';
+  for (const char letter : std::string("AIRSUXV")) {
+    r.MaxScore[ScaleIndex(letter)] = 100;
+    r.Score[ScaleIndex(letter)] = static_cast<std::int16_t>(30 + (letter % 7) * 9);
+  }
   return r;
 }
 
