@@ -38,12 +38,14 @@ constexpr mode_t kPrivateMode = 0600;
 FileResult Ok() { return {}; }
 FileResult Err(int e) { return FileResult{e == 0 ? EIO : e}; }
 
-// write(2) of the whole buffer, each call counted by the fault hook.
-int WriteAll(int fd, std::string_view bytes) {
+// The whole buffer through write(2), or pwrite(2) at the offset when one is
+// given; each call counted by the fault hook.
+int WriteWhole(int fd, const std::uint64_t* offset, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     if (const int e = detail::FileFault(FileOp::Write)) return e;
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = offset ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(*offset + done))
+                             : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -54,21 +56,8 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// pwrite(2) of the whole buffer at the offset, counted like WriteAll.
-int PwriteAll(int fd, std::uint64_t offset, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    if (const int e = detail::FileFault(FileOp::Write)) return e;
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
+int WriteAll(int fd, std::string_view bytes) { return WriteWhole(fd, nullptr, bytes); }
+int PwriteAll(int fd, std::uint64_t offset, std::string_view bytes) { return WriteWhole(fd, &offset, bytes); }
 
 // Up to count bytes at the offset; fewer at the end of the file.
 int ReadFully(int fd, std::uint64_t offset, std::size_t count, std::string& bytes) {
