@@ -44,6 +44,12 @@ class Backend {
   // Called by polling loops that found nothing: present the screen and wait
   // briefly (a few milliseconds, less if input arrives). Never busy.
   virtual void Idle() = 0;
+  // The same wait, but never longer than ms: for a loop that also waits for
+  // something other than input (another session's lock).
+  virtual void IdleAtMost(unsigned ms) {
+    (void)ms;
+    Idle();
+  }
 
   virtual bool MousePresent() = 0;
   virtual MouseReport Mouse() = 0;

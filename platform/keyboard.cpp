@@ -58,6 +58,11 @@ void WaitForInput() {
   CurrentBackend().Idle();
 }
 
+void WaitForInputAtMost(unsigned ms) {
+  if (scanPending || peeked) return;
+  CurrentBackend().IdleAtMost(ms);
+}
+
 KeyStroke ReadKeyStroke() {
   while (!Peek()) CurrentBackend().Idle();
   const KeyStroke key = *peeked;

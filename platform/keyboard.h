@@ -16,6 +16,8 @@ bool KeyPressed();
 // while has passed (longer the longer nothing happens). Returns at once when
 // a key is waiting.
 void WaitForInput();
+// The same, but never longer than ms.
+void WaitForInputAtMost(unsigned ms);
 // Waits for a key. Returns its character, or 0 for an extended key, whose scan
 // code the next call returns.
 std::uint8_t ReadKey();

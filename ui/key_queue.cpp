@@ -98,6 +98,10 @@ void WaitForInput() {
   if (Q().keyScans.empty()) platform::WaitForInput();
 }
 
+void WaitForInputAtMost(unsigned ms) {
+  if (Q().keyScans.empty()) platform::WaitForInputAtMost(ms);
+}
+
 std::uint8_t GetKey() {
   Queue& s = Q();
   while (s.keyScans.empty()) {

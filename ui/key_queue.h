@@ -12,6 +12,8 @@ bool KeyWaiting();
 // The wait of a widget's polling loop that found nothing to act on (see
 // platform::WaitForInput); returns at once while the queue holds a key.
 void WaitForInput();
+// The same, but never longer than ms.
+void WaitForInputAtMost(unsigned ms);
 // An ordinary key as its character; an extended key as 0, then its scan code.
 std::uint8_t GetKey();
 // Appends (character, 0) for an ordinary key or (0, scanCode) for an extended one.

@@ -90,7 +90,9 @@ void WaitFor(platform::LockFile& lock, std::uint64_t start, std::uint64_t length
       shown = true;
     }
     if (shown) {
-      ui::WaitForInput();  // shows the notice
+      // Shows the notice; bounded, so that the lock is tried again even
+      // while no key comes.
+      ui::WaitForInputAtMost(static_cast<unsigned>(kPoll.count()));
       while (ui::KeyWaiting()) {
         if (ui::GetKey() == ui::keys::kEsc) common::FatalFileError(stopMessage);
       }

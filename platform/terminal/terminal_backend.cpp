@@ -410,11 +410,17 @@ MouseReport TerminalBackend::Mouse() {
   return mouse_.Read(framesShown_);
 }
 
-void TerminalBackend::Idle() {
+void TerminalBackend::Idle() { Wait(-1); }
+
+void TerminalBackend::IdleAtMost(unsigned ms) { Wait(static_cast<int>(ms)); }
+
+// Waits longer the longer nothing happens, but never past capMs (none if -1).
+void TerminalBackend::Wait(int capMs) {
   Present();
   static constexpr int kStillWaitsMs[] = {10, 100, 1000};
   int timeout = stillPolls_ < std::size(kStillWaitsMs) ? kStillWaitsMs[stillPolls_] : -1;
   ++stillPolls_;
+  if (capMs >= 0 && (timeout < 0 || timeout > capMs)) timeout = capMs;
   const int pending = decoder_.MsUntilResolved(MonotonicMs());
   if (pending >= 0 && (timeout < 0 || pending < timeout)) timeout = pending;
   // A possible answer held back goes on as keys when the Esc wait since it

@@ -48,6 +48,7 @@ class TerminalBackend final : public Backend {
   void Present() override;
   bool PollKey(KeyStroke& key) override;
   void Idle() override;
+  void IdleAtMost(unsigned ms) override;
   bool MousePresent() override { return sessionOptions_.mouse; }
   MouseReport Mouse() override;
   void DropMouseChanges() override { mouse_.Drop(); }
@@ -64,6 +65,7 @@ class TerminalBackend final : public Backend {
  private:
   // Waits up to timeoutMs for input or a signal, then takes what came.
   void Pump(int timeoutMs);
+  void Wait(int capMs);
   // Sets the terminal up on the first frame (or the first read of input).
   void EnsureSession();
   void ReadInput();

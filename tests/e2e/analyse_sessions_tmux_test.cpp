@@ -3,10 +3,14 @@
 // same person's test, and one prints its evaluation after the other has
 // evaluated someone else. Every person and every answer is there afterwards.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analyse/common/dates.h"
@@ -242,3 +246,30 @@ TEST(SessionsInTmux, TwoProgramsInOneFolderLoseNothing) {
 }
 
 }  // namespace
+
+// Another program holds the data lock longer than the quiet wait: the notice
+// shows, and once the lock is given back the program goes on by itself,
+// though no key was pressed meanwhile.
+TEST(SessionsInTmux, AWaitForTheLockEndsWhenTheLockIsGivenBack) {
+  if (!zor::testing::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ASSERT_TRUE(fs::exists(fs::path(ZOR_RUN_DIR) / "analyse"));
+  const zor::testing::FreshRunDir dir({"PRINTER.OPT", "ZOR.LOG", "PROBAND.DAT", "IDNUMBER.CNT", "ANALYSE.LCK"});
+  TmuxSession t("./analyse", dir.Path());
+  zor::testing::StartToMenu(t);
+
+  const int fd = ::open((dir.Path() / "ANALYSE.LCK").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+  zor::testing::OpenTestCommand(t);
+  ASSERT_TRUE(t.WaitFor("Bitte warten")) << t.Screen();
+  // Past the waits that grow while nothing happens on the terminal.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ::close(fd);  // gives the lock back
+  EXPECT_TRUE(t.WaitFor("Bitte warten", false)) << t.Screen();
+  EXPECT_TRUE(t.WaitFor("Geschlecht:")) << t.Screen();
+}
